@@ -1,0 +1,55 @@
+# Shared build settings and the two helpers every layer uses.
+
+# Warnings and sanitizers for the project's own targets (not for third-party code).
+add_library(n640_options INTERFACE)
+target_compile_options(n640_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wimplicit-fallthrough)
+if(ENABLE_WERROR)
+  target_compile_options(n640_options INTERFACE -Werror)
+endif()
+if(ENABLE_SANITIZERS AND ENABLE_TSAN)
+  message(FATAL_ERROR "ENABLE_SANITIZERS and ENABLE_TSAN cannot be combined")
+endif()
+if(ENABLE_SANITIZERS)
+  target_compile_options(n640_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+  target_link_options(n640_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(ENABLE_TSAN)
+  target_compile_options(n640_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(n640_options INTERFACE -fsanitize=thread)
+endif()
+
+# n640_layer(<name> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
+# Creates the library n640_<name>. Headers are included from the repository root,
+# for example #include "record/record_codec.h".
+function(n640_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(target n640_${name})
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE n640_options ${ARG_PRIVATE_DEPS})
+    # Sanitizer flags must reach everything that links the layer.
+    if(ENABLE_SANITIZERS OR ENABLE_TSAN)
+      target_link_libraries(${target} PUBLIC n640_options)
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
+# One GoogleTest executable, <name>_tests, registered with CTest.
+function(n640_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  set(target ${name}_tests)
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} n640_options GTest::gmock GTest::gtest_main)
+  set(labels ${name} ${ARG_LABELS})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
