@@ -1,0 +1,43 @@
+#include "framework/wx/compact_style.h"
+
+#include <gtk/gtk.h>
+
+namespace n640 {
+namespace {
+
+constexpr char kCompactCss[] = R"css(
+entry { min-height: 0; padding: 1px 3px; }
+button { min-height: 0; min-width: 0; padding: 1px 4px; }
+combobox button, combobox entry { min-height: 0; padding-top: 0; padding-bottom: 0; }
+combobox box.linked > button.combo { min-height: 0; padding: 0 4px; }
+checkbutton, radiobutton { min-height: 0; padding: 0; }
+checkbutton check, radiobutton radio { min-width: 12px; min-height: 12px; margin: 0 4px 0 0; }
+progressbar trough, progressbar progress { min-height: 12px; }
+notebook tab { min-height: 0; padding: 2px 8px; }
+notebook header.top tabs { margin: 0; }
+scrollbar slider { min-width: 8px; min-height: 8px; }
+)css";
+
+}  // namespace
+
+bool InstallCompactStyle() {
+    static bool installed = false;
+    if (installed) {
+        return true;
+    }
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen == nullptr) {
+        return false;
+    }
+    GtkCssProvider* provider = gtk_css_provider_new();
+    const gboolean loaded = gtk_css_provider_load_from_data(provider, kCompactCss, -1, nullptr);
+    if (loaded) {
+        gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        installed = true;
+    }
+    g_object_unref(provider);
+    return installed;
+}
+
+}  // namespace n640

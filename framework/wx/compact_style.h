@@ -1,0 +1,12 @@
+#pragma once
+// A compact look for the desktop theme. GTK's minimum sizes are larger than the rectangles
+// of the dialog templates (a combo box stays 34 px tall where 12 dialog units are 20 px), so
+// a style sheet lowers minimum heights and padding for the controls the dialogs use.
+
+namespace n640 {
+
+// Installs the style sheet for the default screen. Call after the toolkit is initialised;
+// later calls do nothing. Returns false when there is no screen or the sheet was refused.
+bool InstallCompactStyle();
+
+}  // namespace n640

@@ -1,0 +1,72 @@
+#include "framework/wx/dialog_units.h"
+
+#include <wx/dcscreen.h>
+
+#include <algorithm>
+
+namespace n640 {
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kAlphabetLength = 52;
+
+// value * numerator / denominator, rounded half away from zero (denominator > 0).
+int MulDivRounded(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    const long long rounded =
+        product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
+    return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+DialogUnits::DialogUnits(int baseX, int baseY)
+    : baseX_(std::max(baseX, 1)), baseY_(std::max(baseY, 1)) {}
+
+DialogUnits DialogUnits::FromFont(const wxFont& font) {
+    wxScreenDC dc;
+    dc.SetFont(font);
+    const wxSize extent = dc.GetTextExtent(kAlphabet);
+    const int average = (extent.GetWidth() + kAlphabetLength / 2) / kAlphabetLength;
+    return DialogUnits(average, dc.GetCharHeight());
+}
+
+int DialogUnits::ToPixelsX(int units) const {
+    return MulDivRounded(units, baseX_, 4);
+}
+int DialogUnits::ToPixelsY(int units) const {
+    return MulDivRounded(units, baseY_, 8);
+}
+
+wxPoint DialogUnits::ToPixels(const wxPoint& units) const {
+    return wxPoint(ToPixelsX(units.x), ToPixelsY(units.y));
+}
+
+wxSize DialogUnits::ToPixels(const wxSize& units) const {
+    return wxSize(ToPixelsX(units.GetWidth()), ToPixelsY(units.GetHeight()));
+}
+
+wxRect DialogUnits::ToPixels(const wxRect& units) const {
+    return wxRect(ToPixels(units.GetPosition()), ToPixels(units.GetSize()));
+}
+
+wxFont DialogFont() {
+    return wxFont(wxFontInfo(9).FaceName("IPAGothic"));
+}
+
+wxString MapFaceName(const wxString& face) {
+    // The program names the classic Japanese faces; IPA Gothic is the installed stand-in.
+    static const wxString kGothicFaces[] = {
+        wxString::FromUTF8("ＭＳ ゴシック"), wxString::FromUTF8("ＭＳ Ｐゴシック"),
+        wxString::FromUTF8("MS Gothic"), wxString::FromUTF8("MS Shell Dlg"),
+        wxString::FromUTF8("MS UI Gothic")};
+    for (const wxString& gothic : kGothicFaces) {
+        if (face == gothic) {
+            return "IPAGothic";
+        }
+    }
+    return face.empty() ? wxString("IPAGothic") : face;
+}
+
+}  // namespace n640

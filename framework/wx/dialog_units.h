@@ -1,0 +1,45 @@
+#pragma once
+// Dialog units -> pixels. Dialog templates give positions and sizes in dialog units: a
+// horizontal unit is a quarter of the dialog font's average character width, a vertical
+// unit an eighth of its height. The base units come from our own measurement of the font,
+// so the layout does not depend on how the toolkit converts.
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+
+namespace n640 {
+
+class DialogUnits {
+public:
+    // Base units in pixels (average character width and character height of the dialog
+    // font). Both must be positive; values below 1 are taken as 1.
+    DialogUnits(int baseX, int baseY);
+
+    // Measures `font` on the screen: the width of the 52 letters A-Z a-z divided by 52
+    // (rounded) and the font's character height. Needs the toolkit to be initialised.
+    static DialogUnits FromFont(const wxFont& font);
+
+    int BaseX() const { return baseX_; }
+    int BaseY() const { return baseY_; }
+
+    // Rounded to the nearest pixel, halves away from zero, as the classic conversion does.
+    int ToPixelsX(int units) const;
+    int ToPixelsY(int units) const;
+    wxPoint ToPixels(const wxPoint& units) const;
+    wxSize ToPixels(const wxSize& units) const;
+    wxRect ToPixels(const wxRect& units) const;
+
+private:
+    int baseX_;
+    int baseY_;
+};
+
+// The dialog font: IPA Gothic at 9 points (fonts-ipafont-gothic), which stands for the
+// classic Japanese dialog font. Set it on a top-level window before creating its children.
+wxFont DialogFont();
+
+// Maps a face name the program asks for to an installed face: the classic Japanese gothic
+// faces (such as "ＭＳ ゴシック") and an empty name become IPA Gothic; others pass through.
+wxString MapFaceName(const wxString& face);
+
+}  // namespace n640

@@ -1,0 +1,91 @@
+// Test main for the window tests: starts wx with a real display when there is one, and turns
+// toolkit assertions into test failures instead of a blocking dialog.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+
+#include "framework/wx/compact_style.h"
+#include "tests/framework_wx/wx_test_env.h"
+
+namespace n640::test {
+namespace {
+
+bool g_started = false;
+
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "toolkit assertion \"" << cond.utf8_str().data() << "\" in " << func.utf8_str().data()
+        << ": " << msg.utf8_str().data();
+}
+
+}  // namespace
+
+bool WxStarted() {
+    return g_started;
+}
+
+void PumpEvents() {
+    for (int round = 0; round < 50; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        bool any = false;
+        while (wxTheApp->Pending()) {
+            wxTheApp->Dispatch();
+            any = true;
+        }
+        if (!any && !wxTheApp->HasPendingEvents()) {
+            return;
+        }
+    }
+}
+
+std::string SaveScreenshot(const std::string& name) {
+    const char* buildDir = std::getenv("N640_TEST_BINARY_DIR");
+    const wxString dir = wxString::FromUTF8(buildDir != nullptr ? buildDir : ".") + "/screenshots";
+    if (!wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        return {};
+    }
+    PumpEvents();
+    wxScreenDC screen;
+    const wxSize size = screen.GetSize();
+    wxBitmap picture(size.GetWidth(), size.GetHeight(), 24);
+    wxMemoryDC memory(picture);
+    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const wxString path = dir + "/" + wxString::FromUTF8(name) + ".png";
+    if (!picture.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) {
+        return {};
+    }
+    return std::string(path.utf8_str().data());
+}
+
+}  // namespace n640::test
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    if (!GTEST_FLAG_GET(list_tests) && std::getenv("DISPLAY") != nullptr) {
+        wxApp::SetInstance(new wxApp);
+        int wxArgc = 1;
+        char* wxArgv[] = {argv[0], nullptr};
+        n640::test::g_started = wxEntryStart(wxArgc, wxArgv);
+        if (n640::test::g_started) {
+            wxSetAssertHandler(n640::test::FailOnAssert);
+            wxInitAllImageHandlers();
+            n640::InstallCompactStyle();
+        }
+    }
+    const int result = RUN_ALL_TESTS();
+    if (n640::test::g_started) {
+        wxEntryCleanup();
+    }
+    return result;
+}
