@@ -92,7 +92,9 @@ std::size_t BadCp932Length(std::string_view rest) {
     return 1;
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Length of the well-formed UTF-8 sequence at the start of `s` (RFC 3629: no overlong
 // forms, no surrogates, nothing above U+10FFFF), or 0 when it is not well-formed.

@@ -192,6 +192,10 @@ std::string LoadString(int id) {
     return Cp932Texts().at(id);
 }
 
-bool HasString(int id) { return FindEntry(id) != nullptr; }
+bool HasString(int id) {
+    return FindEntry(id) != nullptr;
+}
 
-std::string_view LoadStringUtf8(int id) { return AsChars(EntryOrThrow(id).text); }
+std::string_view LoadStringUtf8(int id) {
+    return AsChars(EntryOrThrow(id).text);
+}

@@ -103,7 +103,10 @@ TEST(Cp932ToUtf8Test, InvalidBytesBecomeOneReplacementEachAndConversionGoesOn) {
         {"0x80", "a\x80z", "a" + kFffd + "z"},
         {"0xA0", "\xA0", kFffd},
         {"0xFD 0xFE 0xFF", "\xFD\xFE\xFF", kFffd + kFffd + kFffd},
-        {"unmapped pair counts once", "\x81\xAD" "a", kFffd + "a"},
+        {"unmapped pair counts once",
+         "\x81\xAD"
+         "a",
+         kFffd + "a"},
         {"unmapped NEC gap counts once", "\x85\x40", kFffd},
         {"lead byte before a blank keeps the blank", "\x81 a", kFffd + " a"},
         {"lead byte before a control byte", "\x82\x0D\x0A", kFffd + "\r\n"},
@@ -174,8 +177,14 @@ TEST(Utf8ToCp932Test, DropsWhatCp932CannotHoldAndNeverSubstitutes) {
     const Case cases[] = {
         {"accented letter", "caf\xC3\xA9!", "caf!", 1},
         {"emoji between kana", "\xE3\x81\x82\xF0\x9F\x98\x80\xE3\x81\x82", "\x82\xA0\x82\xA0", 1},
-        {"hangul syllable", "a\xEA\xB0\x80" "b", "ab", 1},
-        {"stray continuation byte", "a\x80" "b", "ab", 1},
+        {"hangul syllable",
+         "a\xEA\xB0\x80"
+         "b",
+         "ab", 1},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         "ab", 1},
         {"truncated sequence at the end", "a\xE3\x81", "a", 2},
         {"truncated sequence before ascii", "\xE3\x81z", "z", 2},
         {"overlong slash", "\xC0\xAF", "", 2},

@@ -69,9 +69,14 @@ TEST(StringTableTest, QuotesAndFullWidthSignsKeepTheirCodes) {
     EXPECT_NE(firewall.find("\x81\x68"), std::string::npos);
     EXPECT_NE(firewall.find('"'), std::string::npos);
     // 141 holds the full-width tilde of "1～65535": CP932 0x8160.
-    EXPECT_NE(LoadString(IDS_ERR_POP_PORT_EMPTY).find("1\x81\x60" "65535"), std::string::npos);
+    EXPECT_NE(LoadString(IDS_ERR_POP_PORT_EMPTY)
+                  .find("1\x81\x60"
+                        "65535"),
+              std::string::npos);
     // 218 spells DｙｎDNS with full-width y and n (0x8299, 0x828E).
-    EXPECT_EQ(LoadString(IDS_TIP_DDNS_DYNDNS).substr(0, 7), "D\x82\x99\x82\x8E" "DN");
+    EXPECT_EQ(LoadString(IDS_TIP_DDNS_DYNDNS).substr(0, 7),
+              "D\x82\x99\x82\x8E"
+              "DN");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#pragma once
+// The application object: owner of the settings model for the whole run.
+//
+// Pages and dialogs reach the model only through the getter/setter pairs below, which copy a
+// whole group; each pair has its own copy rule (see the comments). Reading, writing, the
+// child-terminal check and start-up are members of this class too and fill the protected
+// members directly.
+//
+// Threads: everything runs on the user-interface thread, except the child-terminal check's
+// workers, which write the terminal fields of m_unitState, m_terminalAnswer and the three
+// terminal flags while the check dialog waits. Those flags are atomics: a worker stores its
+// results first and then sets its flag (release); the user-interface thread reads the flag
+// (acquire) before it looks at the results.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/settings_model.h"
+
+class CSetupWizSheet;
+
+// Unit 1..4 and appliance 1..5 that the sensor mail timing dialog edits.
+struct SelectedAppliance {
+    int unit = 1;
+    int appliance = 1;
+
+    bool operator==(const SelectedAppliance&) const = default;
+};
+
+class CKrmSetupWizApp {
+public:
+    CKrmSetupWizApp() = default;
+    virtual ~CKrmSetupWizApp() = default;
+    CKrmSetupWizApp(const CKrmSetupWizApp&) = delete;
+    CKrmSetupWizApp& operator=(const CKrmSetupWizApp&) = delete;
+
+    // Unit names. The getter copies everything. The setter always copies `registered` and
+    // `mailEnabled`, and copies the 15 names of a unit only when that unit's new `registered`
+    // is 1: the names of an unregistered unit stay as they were.
+    UnitNamesArray GetUnitNames() const { return m_unitNames; }
+    void SetUnitNames(const UnitNamesArray& names);
+
+    // Unit states, all four units, every field.
+    UnitStateArray GetUnitStates() const { return m_unitState; }
+    void SetUnitStates(const UnitStateArray& states) { m_unitState = states; }
+
+    // From the device settings page: copies unitKind, entryRegistered, entryKeep (all 15
+    // elements) and allUnitsMail of all four units; the mail timing fields stay as they are.
+    void SetUnitSelection(const UnitStateArray& states);
+
+    // Whole groups, every field.
+    NetworkSettings GetNetworkSettings() const { return m_network; }
+    void SetNetworkSettings(const NetworkSettings& network) { m_network = network; }
+    PopSettings GetPopSettings() const { return m_pop; }
+    void SetPopSettings(const PopSettings& pop) { m_pop = pop; }
+    MailSendSettings GetMailSendSettings() const { return m_mailSend; }
+    void SetMailSendSettings(const MailSendSettings& mailSend) { m_mailSend = mailSend; }
+    DdnsSettings GetDdnsSettings() const { return m_ddns; }
+    void SetDdnsSettings(const DdnsSettings& ddns) { m_ddns = ddns; }
+
+    // Web settings. The getter copies every field; the setter copies every field but
+    // `accessUri`, which only reading the home server's access text sets.
+    WebSettings GetWebSettings() const { return m_web; }
+    void SetWebSettings(const WebSettings& web);
+
+    // The appliance the sensor mail timing dialog edits: unit 1..4, appliance 1..5. Values out
+    // of range are refused (returns false) and the selection stays as it was, so the dialog can
+    // always index the model with them.
+    bool SetSelectedAppliance(int unit, int appliance);
+    SelectedAppliance GetSelectedAppliance() const { return {m_selectedUnit, m_selectedAppliance}; }
+
+    // True when at least one destination is non-empty, subject and sender name are non-empty
+    // and, when the provider's SMTP server is used, its name is non-empty.
+    bool IsMailConfigured() const;
+
+    // Flags of the run (each returns or clears the member of the matching name).
+    bool IsReadFailed() const { return m_readFailed; }
+    bool IsVerifyFailed() const { return m_verifyFailed; }
+    bool IsWriteFailed() const { return m_writeFailed; }
+    void ClearWriteFailed() { m_writeFailed = false; }
+    bool IsWriteDone() const { return m_writeDone; }
+    bool IsTerminalDataValid() const { return m_terminalDataValid.load(std::memory_order_acquire); }
+    bool IsTerminalUpdateDone() const {
+        return m_terminalUpdateDone.load(std::memory_order_acquire);
+    }
+    bool IsTerminalReadDone() const { return m_terminalReadDone.load(std::memory_order_acquire); }
+
+    // IPv4 address of the home server, first octet most significant; 0 = none found.
+    std::uint32_t GetHomeServerAddress() const { return m_homeServerAddress; }
+
+protected:
+    // Start-up.
+    std::shared_ptr<void> m_hMutex;      // the single-instance lock while held; reset releases it
+    CSetupWizSheet* m_pSheet = nullptr;  // the wizard sheet while it runs; not owned
+
+    // The settings model, in its documented order.
+    // [unit][entry]: names of entries 5..14, read from the record and written back unchanged;
+    // slots 0..4 of each unit are not used.
+    std::array<std::array<std::string, kUnitEntryCount>, kChildUnitCount> m_extraEntryName;
+    std::uint32_t m_homeServerAddress = 0;
+    bool m_networkChanged = false;  // the write changed DHCP flag, IP address or subnet mask
+    UnitNamesArray m_unitNames;
+    NetworkSettings m_network;
+    PopSettings m_pop;
+    MailSendSettings m_mailSend;
+    UnitStateArray m_unitState;
+    DdnsSettings m_ddns;
+    WebSettings m_web;
+    NetworkSettings m_networkAsRead;  // m_network as the record was read
+    int m_internalClassAsRead = 0;
+    bool m_verifyFailed = false;  // the read-back after a write was invalid or differed
+    bool m_readFailed = false;    // reading the record failed
+    std::atomic<bool> m_terminalDataValid{false};   // set by the child-terminal check
+    std::atomic<bool> m_terminalUpdateDone{false};  // krmnet_update answered
+    std::atomic<bool> m_terminalReadDone{false};    // m_terminalAnswer holds a valid answer
+    std::array<std::uint8_t, kTerminalAnswerSize> m_terminalAnswer{};
+    bool m_writeDone = false;    // a write completed and was verified; later writes do nothing
+    bool m_writeFailed = false;  // the last write attempt failed before or while sending
+    int m_selectedUnit = 1;
+    int m_selectedAppliance = 1;
+};
