@@ -19,7 +19,7 @@ void PumpEvents();
 // and returns the path, or an empty string on failure.
 std::string SaveScreenshot(const std::string& name);
 
-class WxTest : public testing::Test {
+class WxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!WxStarted()) {
