@@ -1,4 +1,4 @@
-#include "pages/preset_table.h"
+#include "app/preset_table.h"
 
 #include <gtest/gtest.h>
 
