@@ -21,6 +21,9 @@ public:
     n640::ControlModel& PrepareEditCtrl(int id) { return PrepareCtrl(id); }
     // Stops the exchange: throws CUserException.
     [[noreturn]] void Fail();
+    // Shows `text` in the control the way a program call does (an edit raises EN_CHANGE when
+    // the text changes).
+    void SetControlText(n640::ControlModel& model, const std::string& text);
 
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;

@@ -48,6 +48,7 @@ protected:
     // (exceptions escaping it are reported). Returns false without template.
     bool CreateFromTemplate(CWnd* parent, n640::WindowKind kind);
     void ResetEnd();
+    bool HandleDefaultCommand(int id, UINT code) override;
 
 private:
     UINT templateId_;

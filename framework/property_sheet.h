@@ -105,9 +105,11 @@ public:
 
 protected:
     void HandleKeyDown(UINT key) override;
+    bool HandleDefaultCommand(int id, UINT code) override;
     void OnClose() override;
 
 private:
+    n640::DialogTemplate BuildSheetTemplate() const;
     bool ActivatePage(int index, bool askCurrent);
     bool EnsurePageWindow(int index);
     void OnOkButton();

@@ -30,7 +30,6 @@ public:
     HWND GetSafeHwnd() const;
 
 private:
-    n640::TooltipSettings* Settings() const;
     CWnd* parent_ = nullptr;
     int relayed_ = 0;
 };

@@ -169,12 +169,15 @@ public:
     std::uint32_t TakeWindowChanges();
     void MarkWindowChanged(std::uint32_t bits);
     const n640::TooltipSettings& Tooltips() const;
-    n640::TooltipSettings& MutableTooltips();
+    // Stores new settings; marks window_change::Tooltips when they differ.
+    void SetTooltips(const n640::TooltipSettings& settings);
     // Runs the notification `code` of control `id` through the message map (the handler for
     // id/code, then the default: BN_CLICKED of IDOK/IDCANCEL ends a dialog). Exceptions pass.
     void RouteCommand(int id, UINT code);
     // Handles a message now (see PostMessage). Exceptions pass.
     LRESULT RouteMessage(MSG& msg);
+    // Whether timer `id` of this window runs (set and not killed).
+    bool HasTimer(UINT_PTR id) const;
     // Binds this control object to the model of control `id` of `window` (DDX_Control).
     // Returns false when the window has no such control.
     bool AttachToControl(CWnd& window, int id);
@@ -190,8 +193,11 @@ protected:
     // timers are killed when it is destroyed. `kind` is Dialog, Page or Sheet.
     void CreateWindowModels(const n640::DialogTemplate& tmpl, CWnd* parent, n640::WindowKind kind);
     void DestroyWindowModels();
-    // Default handling of a key for dialogs and pages (Escape, Enter, F1).
+    // Default handling of a key (Escape, Enter, F1) after PreTranslateMessage.
     virtual void HandleKeyDown(UINT key);
+    // Default handling of a notification no handler is bound to. Returns whether it was
+    // handled. CDialog: BN_CLICKED of IDOK runs OnOK, of IDCANCEL OnCancel.
+    virtual bool HandleDefaultCommand(int id, UINT code);
 
 private:
     friend class CDataExchange;
@@ -201,9 +207,13 @@ private:
         UINT code;
         std::function<void(int)> handler;
     };
-    void RaiseOwnNotification(UINT code);
+    // Stores a text a program call gives to one of this window's controls and raises what
+    // the control raises (EN_CHANGE of an edit, when the text changed).
     void SetTextOfModel(n640::ControlModel& model, const std::string& text);
     bool RunBoundCommand(int id, UINT code);
+    // The window a control belongs to, or this window.
+    CWnd* OwnerWindow();
+    bool PreTranslateUp(MSG& msg);
 
     // Window side.
     std::unique_ptr<n640::detail::WindowState> window_;

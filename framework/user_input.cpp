@@ -1,0 +1,239 @@
+#include "framework/user_input.h"
+
+#include "framework/detail/sjis.h"
+#include "framework/detail/window_state.h"
+#include "framework/property_sheet.h"
+#include "framework/wnd.h"
+
+using n640::ControlKind;
+using n640::ControlModel;
+using n640::detail::RunGuarded;
+
+namespace n640::input {
+namespace {
+
+// The control the user can act on: it exists, is enabled and visible.
+ControlModel* Usable(CWnd& window, int id) {
+    ControlModel* model = window.ControlModelOf(id);
+    if (model == nullptr || !model->Enabled() || !model->Visible()) {
+        return nullptr;
+    }
+    return model;
+}
+
+bool IsCombo(const ControlModel& model) {
+    return model.Kind() == ControlKind::DropDownCombo || model.Kind() == ControlKind::DropDownList;
+}
+
+// An automatic radio button clears the other radio buttons of its group.
+void ClearRadioGroup(CWnd& window, const ControlModel& clicked) {
+    const std::vector<ControlModel*> models = window.ControlModels();
+    std::size_t at = 0;
+    while (models[at] != &clicked) {
+        ++at;
+    }
+    std::size_t first = at;
+    while (first > 0 && !models[first]->HasStyle(style::Group)) {
+        --first;
+    }
+    for (std::size_t i = first; i < models.size(); ++i) {
+        if (i > first && models[i]->HasStyle(style::Group)) {
+            break;
+        }
+        if (models[i] != &clicked && models[i]->Kind() == ControlKind::RadioButton) {
+            models[i]->SetCheck(0);
+        }
+    }
+}
+
+void Route(CWnd& window, int id, UINT code) {
+    RunGuarded([&] { window.RouteCommand(id, code); });
+}
+
+void RouteMessage(CWnd& window, UINT message, WPARAM wParam, int controlId) {
+    MSG msg{window.GetSafeHwnd(), message, wParam, 0, controlId};
+    RunGuarded([&] { window.RouteMessage(msg); });
+}
+
+}  // namespace
+
+void TextEdited(CWnd& window, int id, const std::string& text, int selStart, int selEnd) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr || model->HasStyle(style::ReadOnly) ||
+        (model->Kind() != ControlKind::Edit && model->Kind() != ControlKind::DropDownCombo)) {
+        return;
+    }
+    std::string next = text;
+    if (model->TextLimit() > 0 && next.size() > model->TextLimit()) {
+        next.resize(detail::SjisCutPoint(next, model->TextLimit()));
+    }
+    const bool changed = model->SetText(std::move(next));
+    model->SetSelectionRange(selStart, selEnd);
+    if (!changed) {
+        return;
+    }
+    if (model->Kind() == ControlKind::Edit) {
+        Route(window, id, EN_UPDATE);
+        Route(window, id, EN_CHANGE);
+    } else {
+        Route(window, id, CBN_EDITUPDATE);
+        Route(window, id, CBN_EDITCHANGE);
+    }
+}
+
+void CaretMoved(CWnd& window, int id, int selStart, int selEnd) {
+    if (ControlModel* model = window.ControlModelOf(id)) {
+        model->SetSelectionRange(selStart, selEnd);
+    }
+}
+
+void Clicked(CWnd& window, int id) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr) {
+        return;
+    }
+    switch (model->Kind()) {
+        case ControlKind::CheckBox:
+            if (model->HasStyle(style::Auto)) {
+                model->SetCheck(model->Check() == 1 ? 0 : 1);
+            }
+            break;
+        case ControlKind::RadioButton:
+            if (model->HasStyle(style::Auto)) {
+                model->SetCheck(1);
+                ClearRadioGroup(window, *model);
+            }
+            break;
+        case ControlKind::Static:
+        case ControlKind::Picture:
+            if (model->HasStyle(style::Notify)) {
+                Route(window, id, STN_CLICKED);
+            }
+            return;
+        case ControlKind::PushButton:
+            break;
+        default:
+            return;
+    }
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
+        sheet->HandleButton(id);
+        return;
+    }
+    Route(window, id, BN_CLICKED);
+}
+
+void DropDownOpened(CWnd& window, int id) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr || !IsCombo(*model)) {
+        return;
+    }
+    model->SetDroppedDown(true);
+    Route(window, id, CBN_DROPDOWN);
+}
+
+void SelectionChanged(CWnd& window, int id, int index) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr || index < -1 || index >= model->ItemCount() || index == model->CurSel()) {
+        return;
+    }
+    model->SetCurSel(index);
+    if (IsCombo(*model)) {
+        model->SetSelectionRange(0, -1);
+        Route(window, id, CBN_SELCHANGE);
+    } else {
+        Route(window, id, LBN_SELCHANGE);
+    }
+}
+
+void DropDownClosed(CWnd& window, int id) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr || !IsCombo(*model)) {
+        return;
+    }
+    model->SetDroppedDown(false);
+    Route(window, id, CBN_CLOSEUP);
+}
+
+void ItemCheckChanged(CWnd& window, int id, int index, bool checked) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr || model->Kind() != ControlKind::CheckListBox || index < 0 ||
+        index >= model->ItemCount()) {
+        return;
+    }
+    const ListItem& item = model->Items()[static_cast<std::size_t>(index)];
+    if (!item.enabled || item.checked == checked) {
+        return;
+    }
+    model->SetItemChecked(index, checked);
+    Route(window, id, CLBN_CHKCHANGE);
+}
+
+void AddressEdited(CWnd& window, int id, std::uint32_t address, bool blank) {
+    ControlModel* model = Usable(window, id);
+    if (model == nullptr || model->Kind() != ControlKind::IpAddress) {
+        return;
+    }
+    if (blank == model->AddressBlank() && (blank || address == model->Address())) {
+        return;
+    }
+    if (blank) {
+        model->ClearAddress();
+    } else {
+        model->SetAddress(address);
+    }
+    Route(window, id, IPN_FIELDCHANGED);
+    Route(window, id, EN_CHANGE);
+}
+
+void KeyDown(CWnd& window, UINT key, int controlId) {
+    if (window.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    RouteMessage(window, WM_KEYDOWN, key, controlId);
+}
+
+void Mouse(CWnd& window, UINT message, int controlId) {
+    if (window.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    RouteMessage(window, message, 0, controlId);
+}
+
+void CloseBox(CWnd& window) {
+    if (window.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    RouteMessage(window, WM_CLOSE, 0, 0);
+}
+
+bool TabChosen(CPropertySheet& sheet, int index) {
+    if (sheet.GetSafeHwnd() == nullptr) {
+        return false;
+    }
+    return sheet.HandleTabChoice(index);
+}
+
+void SheetButton(CPropertySheet& sheet, int id) {
+    if (sheet.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    sheet.HandleButton(id);
+}
+
+void Timer(CWnd& window, UINT_PTR id) {
+    if (!window.HasTimer(id)) {
+        return;
+    }
+    RouteMessage(window, WM_TIMER, id, 0);
+}
+
+void Paint(CWnd& window, IDeviceContext& dc) {
+    if (window.GetSafeHwnd() == nullptr) {
+        return;
+    }
+    window.SetCurrentPaintTarget(&dc);
+    RunGuarded([&] { window.OnPaint(); });
+    window.SetCurrentPaintTarget(nullptr);
+}
+
+}  // namespace n640::input
