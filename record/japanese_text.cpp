@@ -11,12 +11,15 @@ using Byte = unsigned char;
 
 constexpr Byte kEsc = 0x1B;
 
-Byte At(const char* text, std::size_t index) { return static_cast<Byte>(text[index]); }
+Byte At(const char* text, std::size_t index) {
+    return static_cast<Byte>(text[index]);
+}
 
 // Output under a byte limit. The destination holds limit + 1 bytes.
 class LimitedOutput {
 public:
-    LimitedOutput(char* destination, int limit) : out_(destination), limit_(limit < 0 ? 0 : limit) {}
+    LimitedOutput(char* destination, int limit)
+        : out_(destination), limit_(limit < 0 ? 0 : limit) {}
 
     int used() const { return used_; }
     bool Fits(int extra, int reserved = 0) const { return reserved + used_ + extra <= limit_; }
@@ -175,9 +178,13 @@ bool IsSjisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-bool IsSjisTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+bool IsSjisTrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
 
-bool IsHalfWidthKanaByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xDF; }
+bool IsHalfWidthKanaByte(unsigned char byte) {
+    return byte >= 0xA1 && byte <= 0xDF;
+}
 
 void SjisPairToJis(unsigned char& first, unsigned char& second) {
     const int s1 = first;
@@ -397,7 +404,8 @@ bool IsDoubleByteAt(const char* position, bool isLastByte) {
 
 bool IsSpaceChar(const char* position, bool isDoubleByte) {
     if (isDoubleByte) {
-        const std::uint16_t pair = static_cast<std::uint16_t>(At(position, 0) << 8 | At(position, 1));
+        const std::uint16_t pair =
+            static_cast<std::uint16_t>(At(position, 0) << 8 | At(position, 1));
         for (std::uint16_t space : kDoubleByteSpaces) {
             if (pair == space) {
                 return true;

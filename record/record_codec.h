@@ -3,6 +3,7 @@
 //   record/record_frame.h          framing, ValidateRecord, FindSection, ReadU16/ReadU32, ByteSum
 //   record/settings_record_data.h  SettingsRecordData, the values section by section
 //   record/record_decoder.h        one decoder per section or entry, with the version defaults
+//   record/record_versions.h       what each older version holds; DowngradeRecord
 // and declares the encoder. Pure functions without globals: safe to call from any thread.
 #pragma once
 
@@ -11,14 +12,15 @@
 
 #include "record/record_decoder.h"
 #include "record/record_frame.h"
+#include "record/record_versions.h"
 #include "record/settings_record_data.h"
 
 // Byte limits of the texts in the record (without the terminating NUL).
-inline constexpr int kNameJisLimit = 70;        // entry names, preset table texts (ISO-2022-JP)
-inline constexpr int kLongTextJisLimit = 130;   // command subject, subject, sender name
-inline constexpr int kTextCopyLimit = 100;      // addresses, servers, URLs, identifiers
-inline constexpr int kAccountCopyLimit = 50;    // POP and SMTP user names and passwords
-inline constexpr int kUpdateUrlLimit = 220;     // dynamic DNS update URL (as the page accepts)
+inline constexpr int kNameJisLimit = 70;           // entry names, preset table texts (ISO-2022-JP)
+inline constexpr int kLongTextJisLimit = 130;      // command subject, subject, sender name
+inline constexpr int kTextCopyLimit = 100;         // addresses, servers, URLs, identifiers
+inline constexpr int kAccountCopyLimit = 50;       // POP and SMTP user names and passwords
+inline constexpr int kUpdateUrlLimit = 220;        // dynamic DNS update URL (as the page accepts)
 inline constexpr std::size_t kMaxItemBytes = 320;  // length field + data of one item
 
 // Builds the whole version 2.7 record (sections 1 to 25) from data into output.

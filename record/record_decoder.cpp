@@ -87,7 +87,9 @@ bool ReadTextItem(const SectionItems& items, int index, std::string& text) {
     }
     const void* nul = std::memchr(item.data, 0, item.length);
     const std::size_t length =
-        nul == nullptr ? item.length : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - item.data);
+        nul == nullptr
+            ? item.length
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - item.data);
     text.assign(reinterpret_cast<const char*>(item.data), length);
     return true;
 }

@@ -70,7 +70,8 @@ public:
     }
     // The first `limit` bytes of the text, as they are.
     void CopiedText(const std::string& text, int limit) {
-        const std::size_t length = std::min(std::strlen(text.c_str()), static_cast<std::size_t>(limit));
+        const std::size_t length =
+            std::min(std::strlen(text.c_str()), static_cast<std::size_t>(limit));
         Text(text.c_str(), length);
     }
     // The text converted to ISO-2022-JP under `limit` bytes; truncation is silent.

@@ -61,7 +61,8 @@ std::uint16_t ReadU16(const std::uint8_t* address) {
 }
 
 std::uint32_t ReadU32(const std::uint8_t* address) {
-    return static_cast<std::uint32_t>(address[0]) << 24 | static_cast<std::uint32_t>(address[1]) << 16 |
+    return static_cast<std::uint32_t>(address[0]) << 24 |
+           static_cast<std::uint32_t>(address[1]) << 16 |
            static_cast<std::uint32_t>(address[2]) << 8 | static_cast<std::uint32_t>(address[3]);
 }
 
@@ -140,7 +141,9 @@ SectionItems::SectionItems(const std::uint8_t* record, std::size_t received, int
     }
 }
 
-int SectionItems::count() const { return section_ == nullptr ? 0 : section_[3]; }
+int SectionItems::count() const {
+    return section_ == nullptr ? 0 : section_[3];
+}
 
 bool SectionItems::Item(int index, RecordItem& item) const {
     if (index < 0 || index >= count()) {

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 inline constexpr std::uint16_t kRecordMagic = 0x936C;
-inline constexpr std::uint16_t kRecordVersion = 0x0207;     // written
+inline constexpr std::uint16_t kRecordVersion = 0x0207;        // written
 inline constexpr std::uint16_t kOldestRecordVersion = 0x0200;  // oldest read
 inline constexpr std::size_t kRecordHeaderSize = 8;
 inline constexpr std::size_t kRecordBufferSize = 17589;  // the program's record buffers

@@ -25,7 +25,7 @@ inline constexpr int kRecordUnitCount = 4;       // child units 0..3
 inline constexpr int kRecordEntryCount = 15;     // entries 0..14 of a unit (0..4: appliances)
 inline constexpr int kRecordTerminalCount = 10;  // login-permitted terminals
 inline constexpr int kRecordDestinationCount = 5;
-inline constexpr int kPresetRowCount = 18;       // preset table rows 0..17, row 0 empty
+inline constexpr int kPresetRowCount = 18;  // preset table rows 0..17, row 0 empty
 inline constexpr int kPresetDefaultNameCount = 5;
 inline constexpr int kPresetSensorPlaceCount = 9;
 
@@ -157,25 +157,25 @@ struct RecordPresetTable {
 };
 
 struct SettingsRecordData {
-    std::array<int, kRecordUnitCount> unitRegistered{};  // section 1
-    PerEntry<std::string> entryName;                     // sections 2, 3, 4 (Shift-JIS)
-    RecordAddressing addressing;                         // section 5
-    RecordDns dns;                                       // section 6
-    std::string ntpServer;                               // section 7
-    int internalClassB = 0;                              // section 8: 0 class A, 1 class B
-    RecordMailCommand mailCommand;                       // section 9
-    RecordPopAccount pop;                                // section 10
-    RecordNotificationMail mail;                         // section 11
-    RecordSmtp smtp;                                     // section 12
-    RecordClock clock;                                   // section 13
+    std::array<int, kRecordUnitCount> unitRegistered{};         // section 1
+    PerEntry<std::string> entryName;                            // sections 2, 3, 4 (Shift-JIS)
+    RecordAddressing addressing;                                // section 5
+    RecordDns dns;                                              // section 6
+    std::string ntpServer;                                      // section 7
+    int internalClassB = 0;                                     // section 8: 0 class A, 1 class B
+    RecordMailCommand mailCommand;                              // section 9
+    RecordPopAccount pop;                                       // section 10
+    RecordNotificationMail mail;                                // section 11
+    RecordSmtp smtp;                                            // section 12
+    RecordClock clock;                                          // section 13
     std::array<int, kRecordUnitCount> mailEnabled{1, 1, 1, 1};  // section 15
     int allUnitsMail = 1;                                       // section 16
     RecordDynamicDns ddns;                                      // section 17
     std::string webPort = "80";                                 // section 18, decimal text
     RecordWebAccess web;                                        // section 19
-    PerEntry<std::int8_t> mailInterval = FilledPerEntry<std::int8_t>(1);  // section 20, -1 = off
-    RecordPresetTable preset;                                             // sections 21-23
-    PerEntry<std::uint8_t> silenceHours = FilledPerEntry<std::uint8_t>(0);       // section 24
+    PerEntry<std::int8_t> mailInterval = FilledPerEntry<std::int8_t>(1);    // section 20, -1 = off
+    RecordPresetTable preset;                                               // sections 21-23
+    PerEntry<std::uint8_t> silenceHours = FilledPerEntry<std::uint8_t>(0);  // section 24
     PerEntry<RecordQuietHours> quietHours = FilledPerEntry(RecordQuietHours{});  // section 25
     bool operator==(const SettingsRecordData&) const = default;
 };
