@@ -1,7 +1,6 @@
 #include "qr/qr_matrix.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +50,21 @@ constexpr MaskLines MakeMaskLines() {
 
 constexpr MaskLines kMaskLines = MakeMaskLines();
 
+// Eight cells, 0 or 1, for each value of eight bits (bit i gives cell i).
+struct CellBytes {
+    unsigned char cells[256][8] = {};
+};
+
+constexpr CellBytes MakeCellBytes() {
+    CellBytes table;
+    for (int value = 0; value < 256; ++value) {
+        for (int bit = 0; bit < 8; ++bit) table.cells[value][bit] = (value >> bit) & 1;
+    }
+    return table;
+}
+
+constexpr CellBytes kCellBytes = MakeCellBytes();
+
 // Cell (x, y) of format bit `bit` (0-14, least significant first) in copy 0 (around the
 // top-left finder) or copy 1 (split between the other two finders).
 void FormatCell(int bit, int copy, int size, int* x, int* y) {
@@ -69,9 +83,13 @@ void FormatCell(int bit, int copy, int size, int* x, int* y) {
 void SetBit(Word* line, int index) { line[index / kWordBits] |= Word{1} << (index % kWordBits); }
 
 void PutBit(Word* line, int index, bool value) {
-    const Word one = Word{1} << (index % kWordBits);
-    if (value) line[index / kWordBits] |= one;
-    else line[index / kWordBits] &= ~one;
+    const int shift = index % kWordBits;
+    Word& word = line[index / kWordBits];
+    word = (word & ~(Word{1} << shift)) | (Word{value} << shift);
+}
+
+void OrBit(Word* line, int index, unsigned value) {
+    line[index / kWordBits] |= Word{value} << (index % kWordBits);
 }
 
 bool GetBit(const Word* line, int index) {
@@ -138,10 +156,18 @@ Line<W> Behind(const Line<W>& a, int k) {
     return r;
 }
 
+// Bit count without a library call (a portable build has no population-count instruction).
+inline int CountBits(Word v) {
+    v -= (v >> 1) & 0x5555555555555555;
+    v = (v & 0x3333333333333333) + ((v >> 2) & 0x3333333333333333);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((v * 0x0101010101010101) >> 56);
+}
+
 template <int W>
 int Count(const Line<W>& a) {
     int n = 0;
-    for (int i = 0; i < W; ++i) n += std::popcount(a.w[i]);
+    for (int i = 0; i < W; ++i) n += CountBits(a.w[i]);
     return n;
 }
 
@@ -317,10 +343,9 @@ void ModuleMatrix::PlaceCodewords(const std::uint8_t* codewords, int count) {
             const int y = upward ? size_ - 1 - step : step;
             for (int x = right; x >= right - 1; --x) {
                 if (IsFunction(x, y) || bit >= totalBits) continue;
-                if ((codewords[bit >> 3] >> (7 - (bit & 7))) & 1) {
-                    SetBit(dataRows_[y], x);
-                    SetBit(dataCols_[x], y);
-                }
+                const unsigned value = (codewords[bit >> 3] >> (7 - (bit & 7))) & 1;
+                OrBit(dataRows_[y], x, value);
+                OrBit(dataCols_[x], y, value);
                 ++bit;
             }
         }
@@ -365,11 +390,14 @@ int ModuleMatrix::Penalty(int level, int mask) {
 
 void ModuleMatrix::Render(int level, int mask, unsigned char (&modules)[kMaxSize][kMaxSize]) {
     ApplyMask(level, mask);
+    std::memset(modules, 0, sizeof modules);
+    // Eight cells at a time; bits past the symbol's edge are 0.
     for (int x = 0; x < size_; ++x) {
-        for (int y = 0; y < size_; ++y) modules[x][y] = GetBit(maskedCols_[x], y) ? 1 : 0;
-        std::memset(&modules[x][size_], 0, kMaxSize - size_);
+        for (int y = 0; y < size_; y += 8) {
+            const unsigned bits = (maskedCols_[x][y / kWordBits] >> (y % kWordBits)) & 0xFF;
+            std::memcpy(&modules[x][y], kCellBytes.cells[bits], std::min(8, size_ - y));
+        }
     }
-    for (int x = size_; x < kMaxSize; ++x) std::memset(modules[x], 0, kMaxSize);
 }
 
 }  // namespace n640::qr
