@@ -7,20 +7,29 @@
 // members directly.
 //
 // Threads: everything runs on the user-interface thread, except the child-terminal check's
-// workers, which write the terminal fields of m_unitState, m_terminalAnswer and the three
-// terminal flags while the check dialog waits. Those flags are atomics: a worker stores its
-// results first and then sets its flag (release); the user-interface thread reads the flag
-// (acquire) before it looks at the results.
+// workers, which write m_terminalAnswer, the parsed unit states (m_terminalUnits) and the
+// three terminal flags while the check dialog waits. Those flags are atomics: a worker stores
+// its results first and then sets its flag (release); the user-interface thread reads the
+// flag (acquire) before it looks at the results, and copies the unit states into m_unitState
+// itself after the check (ApplyTerminalState).
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/app_environment.h"
 #include "app/settings_model.h"
+#include "app/terminal_data.h"
+#include "framework/app.h"
 
-class CSetupWizSheet;
+class CPropertySheet;
+
+// Builds the wizard sheet with `caption` (CP932), no parent window and the first page
+// selected. The sheet lives in the ui layer, above this one, so the executable supplies it.
+using SheetFactory = std::function<std::unique_ptr<CPropertySheet>(const std::string& caption)>;
 
 // Unit 1..4 and appliance 1..5 that the sensor mail timing dialog edits.
 struct SelectedAppliance {
@@ -30,12 +39,36 @@ struct SelectedAppliance {
     bool operator==(const SelectedAppliance&) const = default;
 };
 
-class CKrmSetupWizApp {
+class CKrmSetupWizApp : public CWinApp {
 public:
-    CKrmSetupWizApp() = default;
-    virtual ~CKrmSetupWizApp() = default;
+    // Titled "N640設定"; HTML help on, with the help page beside the executable, named after it
+    // ("<executable>.html").
+    CKrmSetupWizApp();
+    ~CKrmSetupWizApp() override = default;
     CKrmSetupWizApp(const CKrmSetupWizApp&) = delete;
     CKrmSetupWizApp& operator=(const CKrmSetupWizApp&) = delete;
+
+    // ---- Start-up (app/startup.cpp). The run: single-instance lock, socket start-up,
+    // search dialog, child-terminal check, help-file check, wizard sheet. Always FALSE (no
+    // message loop follows). A second instance ends silently.
+    BOOL InitInstance() override;
+    // Releases the single-instance lock, then the framework's exit.
+    int ExitInstance() override;
+    // Set before Run(); see app/app_environment.h.
+    void SetEnvironment(AppEnvironment environment) { m_environment = std::move(environment); }
+    const AppEnvironment& GetEnvironment() const { return m_environment; }
+    // Without a factory the run ends after the help-file check.
+    void SetSheetFactory(SheetFactory factory) { m_sheetFactory = std::move(factory); }
+
+    // ---- Child-terminal check steps (app/terminal_check.cpp). The check dialog runs them
+    // on its worker thread, one at a time; they write only the terminal flags,
+    // m_terminalAnswer and the parsed unit states, never the model groups.
+    // krmnet_update; answered (any status): m_terminalUpdateDone.
+    void RequestTerminalUpdate();
+    // krmnet_read; an answer whose first byte is 4: m_terminalAnswer, m_terminalReadDone.
+    void RequestTerminalRead();
+    // Parses m_terminalAnswer, then sets m_terminalDataValid.
+    void ParseTerminalAnswer();
 
     // Unit names. The getter copies everything. The setter always copies `registered` and
     // `mailEnabled`, and copies the 15 names of a unit only when that unit's new `registered`
@@ -92,9 +125,21 @@ public:
     std::uint32_t GetHomeServerAddress() const { return m_homeServerAddress; }
 
 protected:
+    // Start-up stages (app/startup.cpp). Each runs its modal window; false ends the run.
+    bool SearchHomeServer();
+    bool CheckTerminals();
+    void CheckHelpFile();
+    void RunSheet();
+    // User-interface thread, after the check: copies the parsed terminal fields (unitKind,
+    // entryRegistered, entryKeep) into m_unitState. Nothing when the data is not valid.
+    void ApplyTerminalState();
+
     // Start-up.
     std::shared_ptr<void> m_hMutex;      // the single-instance lock while held; reset releases it
-    CSetupWizSheet* m_pSheet = nullptr;  // the wizard sheet while it runs; not owned
+    CPropertySheet* m_pSheet = nullptr;  // the wizard sheet (CSetupWizSheet) while it runs
+    AppEnvironment m_environment;
+    SheetFactory m_sheetFactory;
+    TerminalUnitStates m_terminalUnits{};  // written by ParseTerminalAnswer before the flag
 
     // The settings model, in its documented order.
     // [unit][entry]: names of entries 5..14, read from the record and written back unchanged;
