@@ -14,8 +14,6 @@ constexpr std::uint16_t kVersion24 = 0x0204;
 constexpr std::uint16_t kVersion26 = 0x0206;
 constexpr std::uint16_t kVersion27 = 0x0207;
 
-constexpr int kEntriesPerRecord = kRecordUnitCount * kRecordEntryCount;
-
 // The version word, or false when not even the header arrived.
 bool ReadVersion(const std::uint8_t* record, std::size_t received, std::uint16_t& version) {
     if (record == nullptr || received < kRecordHeaderSize) {
@@ -276,7 +274,7 @@ int DecodeMailPermission(const std::uint8_t* record, std::size_t received,
         return 1;
     }
     if (version < kVersion22) {
-        mailEnabled = SettingsRecordData{}.mailEnabled;
+        mailEnabled.fill(kDefaultMailEnabled);
         return 0;
     }
     return DecodeUnitFlags(record, received, 15, mailEnabled);
@@ -288,7 +286,7 @@ int DecodeAllUnitsMail(const std::uint8_t* record, std::size_t received, int& al
         return 1;
     }
     if (version < kVersion23) {
-        allUnitsMail = SettingsRecordData{}.allUnitsMail;
+        allUnitsMail = kDefaultAllUnitsMail;
         return 0;
     }
     const SectionItems items(record, received, 16);
@@ -324,7 +322,7 @@ int DecodeWebPort(const std::uint8_t* record, std::size_t received, std::string&
         return 1;
     }
     if (version < kVersion23) {
-        port = SettingsRecordData{}.webPort;
+        port = kDefaultWebPort;
         return 0;
     }
     const SectionItems items(record, received, 18);
@@ -366,7 +364,7 @@ int DecodeMailInterval(const std::uint8_t* record, std::size_t received, int uni
         return 1;
     }
     if (version < kVersion24) {
-        interval = SettingsRecordData{}.mailInterval[0][0];
+        interval = kDefaultMailInterval;
         return 0;
     }
     SectionItems items(nullptr, 0, 0);
@@ -386,7 +384,7 @@ int DecodeSilenceHours(const std::uint8_t* record, std::size_t received, int uni
         return 1;
     }
     if (version < kVersion26) {
-        hours = SettingsRecordData{}.silenceHours[0][0];
+        hours = kDefaultSilenceHours;
         return 0;
     }
     SectionItems items(nullptr, 0, 0);

@@ -29,6 +29,16 @@ inline constexpr int kPresetRowCount = 18;  // preset table rows 0..17, row 0 em
 inline constexpr int kPresetDefaultNameCount = 5;
 inline constexpr int kPresetSensorPlaceCount = 9;
 
+// Factory values, which are also the decoders' defaults for what an older record lacks.
+inline constexpr int kDefaultPingInterval = 3;
+inline constexpr int kDefaultUseProviderSmtp = 1;
+inline constexpr int kDefaultMailEnabled = 1;
+inline constexpr int kDefaultAllUnitsMail = 1;
+inline constexpr const char* kDefaultWebPort = "80";
+inline constexpr std::int8_t kDefaultMailInterval = 1;
+inline constexpr std::uint8_t kDefaultSilenceHours = 0;
+inline constexpr std::int16_t kNoQuietTime = -1;
+
 template <typename T>
 using PerEntry = std::array<std::array<T, kRecordEntryCount>, kRecordUnitCount>;
 
@@ -47,9 +57,9 @@ struct RecordAddressing {
     std::uint32_t ipAddress = 0;
     std::uint32_t subnetMask = 0;
     std::uint32_t gateway = 0;
-    int globalAddressSource = 0;   // 0 = UPnP router, 1 = the URL below
-    std::string globalAddressUrl;  // at most 100 bytes travel
-    int pingInterval = 3;          // minutes, 16-bit in the record
+    int globalAddressSource = 0;              // 0 = UPnP router, 1 = the URL below
+    std::string globalAddressUrl;             // at most 100 bytes travel
+    int pingInterval = kDefaultPingInterval;  // minutes, 16-bit in the record
     bool operator==(const RecordAddressing&) const = default;
 };
 
@@ -84,7 +94,7 @@ struct RecordNotificationMail {
     std::string subject;     // full-width allowed
     std::string senderName;  // full-width allowed
     std::string senderAddress;
-    int useProviderSmtp = 1;
+    int useProviderSmtp = kDefaultUseProviderSmtp;
     bool operator==(const RecordNotificationMail&) const = default;
 };
 
@@ -137,8 +147,8 @@ struct RecordWebAccess {
 
 // Section 25, one entry: minutes after midnight, -1 = none.
 struct RecordQuietHours {
-    std::int16_t start = -1;
-    std::int16_t end = -1;
+    std::int16_t start = kNoQuietTime;
+    std::int16_t end = kNoQuietTime;
     bool operator==(const RecordQuietHours&) const = default;
 };
 
@@ -157,25 +167,32 @@ struct RecordPresetTable {
 };
 
 struct SettingsRecordData {
-    std::array<int, kRecordUnitCount> unitRegistered{};         // section 1
-    PerEntry<std::string> entryName;                            // sections 2, 3, 4 (Shift-JIS)
-    RecordAddressing addressing;                                // section 5
-    RecordDns dns;                                              // section 6
-    std::string ntpServer;                                      // section 7
-    int internalClassB = 0;                                     // section 8: 0 class A, 1 class B
-    RecordMailCommand mailCommand;                              // section 9
-    RecordPopAccount pop;                                       // section 10
-    RecordNotificationMail mail;                                // section 11
-    RecordSmtp smtp;                                            // section 12
-    RecordClock clock;                                          // section 13
-    std::array<int, kRecordUnitCount> mailEnabled{1, 1, 1, 1};  // section 15
-    int allUnitsMail = 1;                                       // section 16
-    RecordDynamicDns ddns;                                      // section 17
-    std::string webPort = "80";                                 // section 18, decimal text
-    RecordWebAccess web;                                        // section 19
-    PerEntry<std::int8_t> mailInterval = FilledPerEntry<std::int8_t>(1);    // section 20, -1 = off
-    RecordPresetTable preset;                                               // sections 21-23
-    PerEntry<std::uint8_t> silenceHours = FilledPerEntry<std::uint8_t>(0);  // section 24
+    // Declared so that the structure is not an aggregate: clang 14 crashes on aggregate
+    // initialisation of the nested string arrays.
+    SettingsRecordData() = default;
+
+    std::array<int, kRecordUnitCount> unitRegistered{};  // section 1
+    PerEntry<std::string> entryName;                     // sections 2, 3, 4 (Shift-JIS)
+    RecordAddressing addressing;                         // section 5
+    RecordDns dns;                                       // section 6
+    std::string ntpServer;                               // section 7
+    int internalClassB = 0;                              // section 8: 0 class A, 1 class B
+    RecordMailCommand mailCommand;                       // section 9
+    RecordPopAccount pop;                                // section 10
+    RecordNotificationMail mail;                         // section 11
+    RecordSmtp smtp;                                     // section 12
+    RecordClock clock;                                   // section 13
+    std::array<int, kRecordUnitCount> mailEnabled{kDefaultMailEnabled, kDefaultMailEnabled,
+                                                  kDefaultMailEnabled,
+                                                  kDefaultMailEnabled};  // section 15
+    int allUnitsMail = kDefaultAllUnitsMail;                             // section 16
+    RecordDynamicDns ddns;                                               // section 17
+    std::string webPort = kDefaultWebPort;                               // section 18, decimal text
+    RecordWebAccess web;                                                 // section 19
+    PerEntry<std::int8_t> mailInterval =
+        FilledPerEntry(kDefaultMailInterval);  // section 20, -1 = off
+    RecordPresetTable preset;                  // sections 21-23
+    PerEntry<std::uint8_t> silenceHours = FilledPerEntry(kDefaultSilenceHours);  // section 24
     PerEntry<RecordQuietHours> quietHours = FilledPerEntry(RecordQuietHours{});  // section 25
     bool operator==(const SettingsRecordData&) const = default;
 };
