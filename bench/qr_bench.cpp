@@ -21,7 +21,8 @@ const char kNoAddressMessage[] =
 void QrEncoderReused(benchmark::State& state, const char* text) {
     auto encoder = std::make_unique<QrEncoder>();
     for (auto _ : state) {
-        if (!encoder->Encode(1, 0, true, -1, text, 0)) state.SkipWithError("encoding failed");
+        if (!encoder->Encode(1, 0, true, -1, text, 0))
+            state.SkipWithError("encoding failed");
         benchmark::DoNotOptimize(encoder->modules);
     }
     state.counters["version"] = encoder->version;
@@ -32,7 +33,8 @@ void QrEncoderNewObject(benchmark::State& state, const char* text) {
     int version = 0;
     for (auto _ : state) {
         auto encoder = std::make_unique<QrEncoder>();
-        if (!encoder->Encode(1, 0, true, -1, text, 0)) state.SkipWithError("encoding failed");
+        if (!encoder->Encode(1, 0, true, -1, text, 0))
+            state.SkipWithError("encoding failed");
         benchmark::DoNotOptimize(encoder->modules);
         version = encoder->version;
     }

@@ -25,20 +25,28 @@ bool QrEncoder::Encode(int requestedLevel, int requestedVersion, bool allowLarge
     version = 0;
     mask = requestedMask;
     symbolSize = 0;
-    if (requestedLevel < 0 || requestedLevel >= n640::qr::kLevelCount) return false;
-    if (requestedVersion < 0 || requestedVersion > n640::qr::kMaxVersion) return false;
-    if (requestedMask < -1 || requestedMask > 7 || text == nullptr) return false;
-    if (length <= 0) length = TextLength(text);
-    if (length == 0 || length > n640::qr::kMaxTextBytes) return false;
+    if (requestedLevel < 0 || requestedLevel >= n640::qr::kLevelCount)
+        return false;
+    if (requestedVersion < 0 || requestedVersion > n640::qr::kMaxVersion)
+        return false;
+    if (requestedMask < -1 || requestedMask > 7 || text == nullptr)
+        return false;
+    if (length <= 0)
+        length = TextLength(text);
+    if (length == 0 || length > n640::qr::kMaxTextBytes)
+        return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
 
     // Version: the smallest that holds the stream, then the rules for a requested version.
     const int found = FindVersion(requestedLevel, requestedVersion, bytes, length);
-    if (found == 0) return false;
+    if (found == 0)
+        return false;
     int chosen = found;
     if (requestedVersion > 0) {
-        if (found <= requestedVersion) chosen = requestedVersion;
-        else if (!allowLarger) return false;
+        if (found <= requestedVersion)
+            chosen = requestedVersion;
+        else if (!allowLarger)
+            return false;
     }
 
     WriteDataCodewords(chosen, requestedLevel, bytes);
@@ -61,7 +69,8 @@ int QrEncoder::FindVersion(int requestedLevel, int requestedVersion, const std::
     const int firstGroup = n640::qr::VersionGroup(std::max(1, requestedVersion));
     for (int group = firstGroup; group < 3; ++group) {
         const int bits = segments_.Build(text, length, group);
-        if (bits > n640::qr::kMaxDataBits) continue;
+        if (bits > n640::qr::kMaxDataBits)
+            continue;
         const int needed = (bits + 7) / 8;
         for (int v = n640::qr::kGroupFirstVersion[group]; v <= n640::qr::kGroupLastVersion[group];
              ++v) {

@@ -15,7 +15,8 @@ void Remainder(const std::uint8_t* block, int blockLength, int length, std::uint
         const std::uint8_t factor = block[i] ^ remainder[0];
         std::memmove(remainder, remainder + 1, length - 1);
         remainder[length - 1] = 0;
-        if (factor == 0) continue;
+        if (factor == 0)
+            continue;
         const int factorLog = kField.log[factor];
         for (int j = 0; j < length; ++j) remainder[j] ^= kField.exp[factorLog + generator[j]];
     }
@@ -36,7 +37,8 @@ void InterleaveWithErrorCorrection(int version, int level, const std::uint8_t* d
         // Data codeword i of every block sits in column i; the long blocks' extra last
         // codewords form one more column after the others.
         for (int i = 0; i < shortLength; ++i) codewords[i * layout.blocks + b] = block[i];
-        if (isLong) codewords[shortLength * layout.blocks + (b - layout.shortBlocks)] = block[shortLength];
+        if (isLong)
+            codewords[shortLength * layout.blocks + (b - layout.shortBlocks)] = block[shortLength];
         Remainder(block, length, layout.ecLength, remainder);
         for (int j = 0; j < layout.ecLength; ++j) {
             codewords[dataTotal + j * layout.blocks + b] = remainder[j];

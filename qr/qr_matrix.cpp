@@ -15,14 +15,22 @@ constexpr int kWordBits = 64;
 // The eight data mask conditions on column x and row y.
 constexpr bool MaskHolds(int mask, int x, int y) {
     switch (mask) {
-        case 0: return (x + y) % 2 == 0;
-        case 1: return y % 2 == 0;
-        case 2: return x % 3 == 0;
-        case 3: return (x + y) % 3 == 0;
-        case 4: return (y / 2 + x / 3) % 2 == 0;
-        case 5: return (x * y) % 2 + (x * y) % 3 == 0;
-        case 6: return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
-        default: return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
+        case 0:
+            return (x + y) % 2 == 0;
+        case 1:
+            return y % 2 == 0;
+        case 2:
+            return x % 3 == 0;
+        case 3:
+            return (x + y) % 3 == 0;
+        case 4:
+            return (y / 2 + x / 3) % 2 == 0;
+        case 5:
+            return (x * y) % 2 + (x * y) % 3 == 0;
+        case 6:
+            return ((x * y) % 2 + (x * y) % 3) % 2 == 0;
+        default:
+            return ((x + y) % 2 + (x * y) % 3) % 2 == 0;
     }
 }
 
@@ -40,8 +48,12 @@ constexpr MaskLines MakeMaskLines() {
         for (int line = 0; line < kMaskPeriod; ++line) {
             for (int bit = 0; bit < kWords * kWordBits; ++bit) {
                 const Word one = Word{1} << (bit % kWordBits);
-                if (MaskHolds(mask, bit, line)) lines.rows[mask][line][bit / kWordBits] |= one;
-                if (MaskHolds(mask, line, bit)) lines.cols[mask][line][bit / kWordBits] |= one;
+                if (MaskHolds(mask, bit, line)) {
+                    lines.rows[mask][line][bit / kWordBits] |= one;
+                }
+                if (MaskHolds(mask, line, bit)) {
+                    lines.cols[mask][line][bit / kWordBits] |= one;
+                }
             }
         }
     }
@@ -65,22 +77,29 @@ constexpr CellBytes MakeCellBytes() {
 
 constexpr CellBytes kCellBytes = MakeCellBytes();
 
-// Cell (x, y) of format bit `bit` (0-14, least significant first) in copy 0 (around the
-// top-left finder) or copy 1 (split between the other two finders).
-void FormatCell(int bit, int copy, int size, int* x, int* y) {
-    if (copy == 0) {
-        if (bit <= 5) *x = 8, *y = bit;
-        else if (bit == 6) *x = 8, *y = 7;
-        else if (bit == 7) *x = 8, *y = 8;
-        else if (bit == 8) *x = 7, *y = 8;
-        else *x = 14 - bit, *y = 8;
-    } else {
-        if (bit <= 7) *x = size - 1 - bit, *y = 8;
-        else *x = 8, *y = size - 15 + bit;
-    }
+struct Cell {
+    int x;
+    int y;
+};
+
+// Cell of format bit `bit` (0-14, least significant first) in copy 0 (around the top-left
+// finder) or copy 1 (split between the other two finders). Copy 0 steps over the timing
+// row and column.
+Cell FormatCell(int bit, int copy, int size) {
+    if (copy == 1)
+        return bit <= 7 ? Cell{size - 1 - bit, 8} : Cell{8, size - 15 + bit};
+    if (bit <= 5)
+        return {8, bit};
+    if (bit <= 7)
+        return {8, bit + 1};
+    if (bit == 8)
+        return {7, 8};
+    return {14 - bit, 8};
 }
 
-void SetBit(Word* line, int index) { line[index / kWordBits] |= Word{1} << (index % kWordBits); }
+void SetBit(Word* line, int index) {
+    line[index / kWordBits] |= Word{1} << (index % kWordBits);
+}
 
 void PutBit(Word* line, int index, bool value) {
     const int shift = index % kWordBits;
@@ -139,7 +158,8 @@ Line<W> Ahead(const Line<W>& a, int k) {
     Line<W> r;
     for (int i = 0; i < W; ++i) {
         r.w[i] = a.w[i] >> k;
-        if (i + 1 < W) r.w[i] |= a.w[i + 1] << (kWordBits - k);
+        if (i + 1 < W)
+            r.w[i] |= a.w[i + 1] << (kWordBits - k);
     }
     return r;
 }
@@ -151,7 +171,8 @@ Line<W> Behind(const Line<W>& a, int k) {
     Line<W> r;
     for (int i = 0; i < W; ++i) {
         r.w[i] = a.w[i] << k;
-        if (i > 0) r.w[i] |= a.w[i - 1] >> (kWordBits - k);
+        if (i > 0)
+            r.w[i] |= a.w[i - 1] >> (kWordBits - k);
     }
     return r;
 }
@@ -206,8 +227,8 @@ int LinePenalty(const Line<W>& line, const Starts<W>& starts) {
     int penalty = Count(run5) + 2 * Count(run5 & ~Behind(run5, 1));
     // N3: dark light dark dark dark light dark, light on both sides, not dark further out on both.
     const Line<W> finder = line & ~Ahead(line, 1) & Ahead(line, 2) & Ahead(line, 3) &
-                           Ahead(line, 4) & ~Ahead(line, 5) & Ahead(line, 6) &
-                           ~Behind(line, 1) & ~Ahead(line, 7) & starts.finder;
+                           Ahead(line, 4) & ~Ahead(line, 5) & Ahead(line, 6) & ~Behind(line, 1) &
+                           ~Ahead(line, 7) & starts.finder;
     if (Any(finder)) {
         const Line<W> darkBefore = Behind(line, 2) | Behind(line, 3) | Behind(line, 4);
         const Line<W> darkAfter = Ahead(line, 8) | Ahead(line, 9) | Ahead(line, 10);
@@ -259,7 +280,8 @@ void ModuleMatrix::DrawFunctionPatterns(int version) {
     DrawFinder(size_ - 4, 3);
     DrawFinder(3, size_ - 4);
     ReserveFormat();
-    if (version >= 7) DrawVersion(version);
+    if (version >= 7)
+        DrawVersion(version);
     const AlignmentCentres centres = AlignmentCentresOf(version);
     for (int i = 0; i < centres.count; ++i) {
         for (int j = 0; j < centres.count; ++j) {
@@ -279,7 +301,9 @@ void ModuleMatrix::SetFunction(int x, int y, bool dark) {
     PutBit(darkCols_[x], y, dark);
 }
 
-bool ModuleMatrix::IsFunction(int x, int y) const { return GetBit(functionRows_[y], x); }
+bool ModuleMatrix::IsFunction(int x, int y) const {
+    return GetBit(functionRows_[y], x);
+}
 
 // Finder pattern (distance 0-3 from the centre) with its light separator ring (distance 4).
 void ModuleMatrix::DrawFinder(int centreX, int centreY) {
@@ -287,7 +311,8 @@ void ModuleMatrix::DrawFinder(int centreX, int centreY) {
         for (int dx = -4; dx <= 4; ++dx) {
             const int x = centreX + dx;
             const int y = centreY + dy;
-            if (x < 0 || x >= size_ || y < 0 || y >= size_) continue;
+            if (x < 0 || x >= size_ || y < 0 || y >= size_)
+                continue;
             const int distance = std::max(std::abs(dx), std::abs(dy));
             SetFunction(x, y, distance != 2 && distance != 4);
         }
@@ -324,10 +349,8 @@ void ModuleMatrix::DrawTiming() {
 void ModuleMatrix::ReserveFormat() {
     for (int copy = 0; copy < 2; ++copy) {
         for (int bit = 0; bit < 15; ++bit) {
-            int x = 0;
-            int y = 0;
-            FormatCell(bit, copy, size_, &x, &y);
-            SetFunction(x, y, false);
+            const Cell cell = FormatCell(bit, copy, size_);
+            SetFunction(cell.x, cell.y, false);
         }
     }
     SetFunction(8, size_ - 8, true);  // the dark module
@@ -337,12 +360,14 @@ void ModuleMatrix::PlaceCodewords(const std::uint8_t* codewords, int count) {
     const int totalBits = count * 8;
     int bit = 0;
     for (int right = size_ - 1; right >= 1; right -= 2) {
-        if (right == 6) right = 5;  // the vertical timing pattern has no data beside it
+        if (right == 6)
+            right = 5;  // the vertical timing pattern has no data beside it
         const bool upward = ((right + 1) & 2) == 0;
         for (int step = 0; step < size_; ++step) {
             const int y = upward ? size_ - 1 - step : step;
             for (int x = right; x >= right - 1; --x) {
-                if (IsFunction(x, y) || bit >= totalBits) continue;
+                if (IsFunction(x, y) || bit >= totalBits)
+                    continue;
                 const unsigned value = (codewords[bit >> 3] >> (7 - (bit & 7))) & 1;
                 OrBit(dataRows_[y], x, value);
                 OrBit(dataCols_[x], y, value);
@@ -356,25 +381,28 @@ void ModuleMatrix::PlaceCodewords(const std::uint8_t* codewords, int count) {
 void ModuleMatrix::ApplyMask(int level, int mask) {
     const Line<kWords> width = FirstBits<kWords>(size_);
     const auto& pattern = kMaskLines;
-    for (int i = 0, phase = 0; i < size_; ++i, phase = phase + 1 == kMaskPeriod ? 0 : phase + 1) {
+    // Row i and column i use the mask lines of the same phase.
+    for (int i = 0; i < size_; ++i) {
+        const int phase = i % kMaskPeriod;
         for (int w = 0; w < words_; ++w) {
-            maskedRows_[i][w] = (darkRows_[i][w] | (dataRows_[i][w] ^ (pattern.rows[mask][phase][w] &
-                                                                       ~functionRows_[i][w]))) &
-                                width.w[w];
-            maskedCols_[i][w] = (darkCols_[i][w] | (dataCols_[i][w] ^ (pattern.cols[mask][phase][w] &
-                                                                       ~functionCols_[i][w]))) &
-                                width.w[w];
+            maskedRows_[i][w] =
+                (darkRows_[i][w] |
+                 (dataRows_[i][w] ^ (pattern.rows[mask][phase][w] & ~functionRows_[i][w]))) &
+                width.w[w];
+            maskedCols_[i][w] =
+                (darkCols_[i][w] |
+                 (dataCols_[i][w] ^ (pattern.cols[mask][phase][w] & ~functionCols_[i][w]))) &
+                width.w[w];
         }
     }
     const int format = kFormatBits.bits[level][mask];
     for (int copy = 0; copy < 2; ++copy) {
         for (int bit = 0; bit < 15; ++bit) {
-            if (!((format >> bit) & 1)) continue;
-            int x = 0;
-            int y = 0;
-            FormatCell(bit, copy, size_, &x, &y);
-            SetBit(maskedRows_[y], x);
-            SetBit(maskedCols_[x], y);
+            if (!((format >> bit) & 1))
+                continue;
+            const Cell cell = FormatCell(bit, copy, size_);
+            SetBit(maskedRows_[cell.y], cell.x);
+            SetBit(maskedCols_[cell.x], cell.y);
         }
     }
 }
@@ -382,9 +410,12 @@ void ModuleMatrix::ApplyMask(int level, int mask) {
 int ModuleMatrix::Penalty(int level, int mask) {
     ApplyMask(level, mask);
     switch (words_) {
-        case 1: return SymbolPenalty<1>(maskedRows_, maskedCols_, size_);
-        case 2: return SymbolPenalty<2>(maskedRows_, maskedCols_, size_);
-        default: return SymbolPenalty<3>(maskedRows_, maskedCols_, size_);
+        case 1:
+            return SymbolPenalty<1>(maskedRows_, maskedCols_, size_);
+        case 2:
+            return SymbolPenalty<2>(maskedRows_, maskedCols_, size_);
+        default:
+            return SymbolPenalty<3>(maskedRows_, maskedCols_, size_);
     }
 }
 

@@ -32,10 +32,14 @@ constexpr AlphanumericTable kAlphanumericValue = MakeAlphanumericTable();
 
 // A Shift-JIS pair that kanji mode can carry (its 13-bit value stays within range).
 bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
-    if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEB))) return false;
-    if (trail < 0x40) return false;
-    if (lead == 0x9F && trail > 0xFC) return false;
-    if (lead == 0xEB && trail >= 0xC0) return false;
+    if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEB)))
+        return false;
+    if (trail < 0x40)
+        return false;
+    if (lead == 0x9F && trail > 0xFC)
+        return false;
+    if (lead == 0xEB && trail >= 0xC0)
+        return false;
     return true;
 }
 
@@ -46,26 +50,33 @@ SegmentMode ClassAt(const std::uint8_t* text, int pos, int length, int* bytes) {
         *bytes = 2;
         return kKanji;
     }
-    if (text[pos] >= '0' && text[pos] <= '9') return kNumeric;
-    if (kAlphanumericValue.value[text[pos]] >= 0) return kAlphanumeric;
+    if (text[pos] >= '0' && text[pos] <= '9')
+        return kNumeric;
+    if (kAlphanumericValue.value[text[pos]] >= 0)
+        return kAlphanumeric;
     return kByte;
 }
 
 void WriteNumeric(const std::uint8_t* digits, int length, BitWriter& writer) {
     int i = 0;
     for (; i + 3 <= length; i += 3) {
-        writer.Put((digits[i] - '0') * 100 + (digits[i + 1] - '0') * 10 + (digits[i + 2] - '0'), 10);
+        writer.Put((digits[i] - '0') * 100 + (digits[i + 1] - '0') * 10 + (digits[i + 2] - '0'),
+                   10);
     }
-    if (length - i == 2) writer.Put((digits[i] - '0') * 10 + (digits[i + 1] - '0'), 7);
-    if (length - i == 1) writer.Put(digits[i] - '0', 4);
+    if (length - i == 2)
+        writer.Put((digits[i] - '0') * 10 + (digits[i + 1] - '0'), 7);
+    if (length - i == 1)
+        writer.Put(digits[i] - '0', 4);
 }
 
 void WriteAlphanumeric(const std::uint8_t* chars, int length, BitWriter& writer) {
     int i = 0;
     for (; i + 2 <= length; i += 2) {
-        writer.Put(kAlphanumericValue.value[chars[i]] * 45 + kAlphanumericValue.value[chars[i + 1]], 11);
+        writer.Put(kAlphanumericValue.value[chars[i]] * 45 + kAlphanumericValue.value[chars[i + 1]],
+                   11);
     }
-    if (i < length) writer.Put(kAlphanumericValue.value[chars[i]], 6);
+    if (i < length)
+        writer.Put(kAlphanumericValue.value[chars[i]], 6);
 }
 
 void WriteKanji(const std::uint8_t* pairs, int length, BitWriter& writer) {
@@ -78,7 +89,9 @@ void WriteKanji(const std::uint8_t* pairs, int length, BitWriter& writer) {
 
 }  // namespace
 
-int CountBits(SegmentMode mode, int group) { return kCountBits[mode][group]; }
+int CountBits(SegmentMode mode, int group) {
+    return kCountBits[mode][group];
+}
 
 int SegmentBits(SegmentMode mode, int length, int group) {
     const int header = kModeIndicatorBits + kCountBits[mode][group];
@@ -115,7 +128,8 @@ bool SegmentList::IsMode(int segment, SegmentMode mode) const {
 void SegmentList::Append(int into, int from) {
     length_[into] += length_[from];
     next_[into] = next_[from];
-    if (next_[from] != kNone) prev_[next_[from]] = static_cast<std::int16_t>(into);
+    if (next_[from] != kNone)
+        prev_[next_[from]] = static_cast<std::int16_t>(into);
 }
 
 void SegmentList::SplitIntoClasses(const std::uint8_t* text, int length) {
@@ -133,8 +147,10 @@ void SegmentList::SplitIntoClasses(const std::uint8_t* text, int length) {
             length_[node] = bytes;
             prev_[node] = static_cast<std::int16_t>(last);
             next_[node] = kNone;
-            if (last != kNone) next_[last] = static_cast<std::int16_t>(node);
-            if (head_ == kNone) head_ = node;
+            if (last != kNone)
+                next_[last] = static_cast<std::int16_t>(node);
+            if (head_ == kNone)
+                head_ = node;
             last = node;
         }
         pos += bytes;
@@ -170,7 +186,8 @@ void SegmentList::MergeNumericAlphanumeric(int group) {
             rightCost = Bits(i, group) + SegmentBits(kByte, length_[j] + length_[after], group);
             right = rightCost <= merged + Bits(after, group);
         }
-        if (left && right) left = leftCost < rightCost;
+        if (left && right)
+            left = leftCost < rightCost;
         if (left) {
             Append(before, i);
             i = j;  // the position now holds the old segment i + 1
@@ -178,7 +195,8 @@ void SegmentList::MergeNumericAlphanumeric(int group) {
             mode_[j] = kByte;
             Append(j, after);
         } else {
-            if (IsMode(after, kAlphanumeric)) Append(j, after);
+            if (IsMode(after, kAlphanumeric))
+                Append(j, after);
             mode_[i] = kAlphanumeric;
             Append(i, j);
             if (IsMode(before, kAlphanumeric)) {
@@ -199,8 +217,10 @@ void SegmentList::MergeIntoBytes(int group) {
         const bool byteBefore = IsMode(prev_[a], kByte);
         const bool byteAfter = IsMode(next_[b], kByte);
         int merged = SegmentBits(kByte, length_[a] + length_[b], group);
-        if (byteBefore) merged -= header;
-        if (byteAfter) merged -= header;
+        if (byteBefore)
+            merged -= header;
+        if (byteAfter)
+            merged -= header;
         if (merged >= Bits(a, group) + Bits(b, group)) {
             a = b;
             continue;
@@ -210,10 +230,12 @@ void SegmentList::MergeIntoBytes(int group) {
             Append(before, a);
             a = before;
         }
-        if (byteAfter) Append(b, next_[b]);
+        if (byteAfter)
+            Append(b, next_[b]);
         mode_[a] = kByte;
         Append(a, b);
-        if (prev_[a] != kNone) a = prev_[a];
+        if (prev_[a] != kNone)
+            a = prev_[a];
     }
 }
 

@@ -74,7 +74,8 @@ private:
     int pendingBits_ = 0;
 };
 
-// Writes every segment of `segments` (built for `group`) as mode indicator, character count and data.
+// Writes every segment of `segments` (built for `group`) as mode indicator, character count and
+// data.
 void WriteSegments(const SegmentList& segments, const std::uint8_t* text, int group,
                    BitWriter& writer);
 

@@ -19,10 +19,14 @@ inline constexpr int kMaxAlignmentCentres = 7;
 // Error-correction levels are numbered 0 = L, 1 = M, 2 = Q, 3 = H.
 inline constexpr int kLevelCount = 4;
 
-constexpr int SymbolSize(int version) { return 4 * version + 17; }
+constexpr int SymbolSize(int version) {
+    return 4 * version + 17;
+}
 
 // The three version groups share character-count lengths: 1-9, 10-26, 27-40.
-constexpr int VersionGroup(int version) { return version <= 9 ? 0 : version <= 26 ? 1 : 2; }
+constexpr int VersionGroup(int version) {
+    return version <= 9 ? 0 : version <= 26 ? 1 : 2;
+}
 inline constexpr int kGroupFirstVersion[3] = {1, 10, 27};
 inline constexpr int kGroupLastVersion[3] = {9, 26, 40};
 
@@ -40,8 +44,8 @@ inline constexpr std::uint8_t kEcPerBlock[kLevelCount][kMaxVersion + 1] = {
 
 // Error-correction blocks of both groups together, [level][version] (index 0 unused).
 inline constexpr std::uint8_t kBlockCount[kLevelCount][kMaxVersion + 1] = {
-    {0,  1,  1,  1,  1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,  6,  6,  6,  6,  7,  8,
-     8,  9,  9,  10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
+    {0, 1, 1, 1,  1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,  6,  6,  6,  6,  7, 8,
+     8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
     {0,  1,  1,  1,  2,  2,  4,  4,  4,  5,  5,  5,  8,  9,  9,  10, 10, 11, 13, 14, 16,
      17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
     {0,  1,  1,  2,  2,  4,  4,  6,  6,  8,  8,  8,  10, 12, 16, 12, 17, 16, 18, 21, 20,
@@ -51,7 +55,9 @@ inline constexpr std::uint8_t kBlockCount[kLevelCount][kMaxVersion + 1] = {
 };
 
 // Alignment patterns per row and column: none in version 1, then 2 to 7.
-constexpr int AlignmentCentreCount(int version) { return version == 1 ? 0 : version / 7 + 2; }
+constexpr int AlignmentCentreCount(int version) {
+    return version == 1 ? 0 : version / 7 + 2;
+}
 
 // All codewords of a symbol: its modules less the function modules, in whole bytes
 // (the 0, 3, 4 or 7 bits left over are the remainder bits).
@@ -59,13 +65,14 @@ constexpr int TotalCodewords(int version) {
     const int size = SymbolSize(version);
     const int centres = AlignmentCentreCount(version);
     int modules = size * size;
-    modules -= 3 * 64;            // finder patterns with their separators
-    modules -= 2 * 15 + 1;        // format information and the dark module
-    modules -= 2 * (size - 16);   // timing patterns
-    if (centres > 0) {            // alignment patterns, less the cells they share with timing
+    modules -= 3 * 64;           // finder patterns with their separators
+    modules -= 2 * 15 + 1;       // format information and the dark module
+    modules -= 2 * (size - 16);  // timing patterns
+    if (centres > 0) {           // alignment patterns, less the cells they share with timing
         modules -= 25 * (centres * centres - 3) - 10 * (centres - 2);
     }
-    if (version >= 7) modules -= 2 * 18;  // version information
+    if (version >= 7)
+        modules -= 2 * 18;  // version information
     return modules / 8;
 }
 
@@ -98,7 +105,8 @@ struct AlignmentCentres {
 constexpr AlignmentCentres AlignmentCentresOf(int version) {
     AlignmentCentres result;
     result.count = AlignmentCentreCount(version);
-    if (result.count == 0) return result;
+    if (result.count == 0)
+        return result;
     const int size = SymbolSize(version);
     const int intervals = result.count - 1;
     const int step = version == 32 ? 26 : (size - 13 + 2 * intervals - 1) / (2 * intervals) * 2;
@@ -122,7 +130,8 @@ constexpr GaloisField MakeGaloisField() {
         field.exp[i + 255] = static_cast<std::uint8_t>(value);
         field.log[value] = static_cast<std::uint8_t>(i);
         value <<= 1;
-        if (value & 0x100) value ^= 0x11D;
+        if (value & 0x100)
+            value ^= 0x11D;
     }
     field.exp[510] = field.exp[0];
     field.exp[511] = field.exp[1];
@@ -151,7 +160,8 @@ constexpr Generators MakeGenerators() {
             }
         }
         for (int i = 0; i < n; ++i) {
-            if (poly[i + 1] == 0) result.hasZeroCoefficient = true;
+            if (poly[i + 1] == 0)
+                result.hasZeroCoefficient = true;
             result.exponent[n][i] = kField.log[poly[i + 1]];
         }
     }
@@ -165,7 +175,8 @@ static_assert(!kGenerators.hasZeroCoefficient, "exponent form needs non-zero coe
 constexpr int BchRemainder(int data, int generator, int generatorDegree) {
     int value = data << generatorDegree;
     for (int bit = 31; bit >= generatorDegree; --bit) {
-        if (value & (1 << bit)) value ^= generator << (bit - generatorDegree);
+        if (value & (1 << bit))
+            value ^= generator << (bit - generatorDegree);
     }
     return value;
 }
@@ -192,7 +203,9 @@ constexpr FormatTable MakeFormatTable() {
 inline constexpr FormatTable kFormatBits = MakeFormatTable();
 
 // Version information (versions 7-40): the 6-bit version, then the BCH(18,6) remainder.
-constexpr int VersionBits(int version) { return version << 12 | BchRemainder(version, 0x1F25, 12); }
+constexpr int VersionBits(int version) {
+    return version << 12 | BchRemainder(version, 0x1F25, 12);
+}
 
 static_assert(TotalCodewords(1) == 26 && TotalCodewords(7) == 196 && TotalCodewords(40) == 3706);
 static_assert(DataCodewords(40, 0) * 8 == kMaxDataBits);

@@ -65,8 +65,8 @@ std::vector<DecodeCase> DecodeCases() {
         {"version 27 requested", "0123456789", 0, 27, -1, true},
         {"version 40, level H", Digits(300) + "ABCDEF", 3, 40, -1, true},
         {"version 40 full of digits", Digits(7089), 0, 0, -1, true},
-        {"version 40 full of bytes", Repeat("abcdefghijklmnopqrstuvwxyz", 113) + "abcdefghijklmno", 0,
-         0, -1, true},
+        {"version 40 full of bytes", Repeat("abcdefghijklmnopqrstuvwxyz", 113) + "abcdefghijklmno",
+         0, 0, -1, true},
         {"version 40 full of kanji", Repeat("\x88\x9f", 1817), 0, 0, -1, false},
         {"4,296 single-character segments", Repeat("1 ", 2148), 0, 0, -1, true},
         {"mask 0", "MASK TEST 0123", 1, 2, 0, true},
@@ -94,9 +94,11 @@ TEST_F(QrDecodeTest, ZxingReadsBackEveryText) {
 }
 
 TEST_F(QrDecodeTest, ZbarReadsBackAsciiTexts) {
-    if (!ZbarimgPath()) GTEST_SKIP() << "zbarimg was not found when the tests were configured";
+    if (!ZbarimgPath())
+        GTEST_SKIP() << "zbarimg was not found when the tests were configured";
     for (const DecodeCase& c : DecodeCases()) {
-        if (!c.ascii) continue;
+        if (!c.ascii)
+            continue;
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(encoder_->Encode(c.level, c.version, true, c.mask, c.text.data(),
                                      static_cast<int>(c.text.size())));
@@ -126,7 +128,8 @@ TEST_F(QrDecodeTest, EveryVersionAndLevelDecodes) {
 }
 
 TEST_F(QrDecodeTest, ZbarReadsSmallAndLargeVersions) {
-    if (!ZbarimgPath()) GTEST_SKIP() << "zbarimg was not found when the tests were configured";
+    if (!ZbarimgPath())
+        GTEST_SKIP() << "zbarimg was not found when the tests were configured";
     for (const int version : {1, 6, 7, 14, 27, 40}) {
         for (int level = 0; level < 4; ++level) {
             const std::string text = "ZBAR V" + std::to_string(version) + " " + kLevelName[level];

@@ -72,21 +72,50 @@ TEST_F(QrEncoderTest, SegmentsStreamLengthAndVersion) {
     const SegmentCase cases[] = {
         {"ten digits: one numeric segment", "0123456789", {{kNumeric, 10}}, 48, 1},
         {"19 kanji: 4 + 8 + 19 x 13 bits; version 2-M holds only 28 codewords",
-         kNoAddressMessage, {{kKanji, 38}}, 259, 3},
-        {"lone lead byte at the end is a byte", kFiveKanji + "\x82", {{kKanji, 10}, {kByte, 1}}, 97, 1},
-        {"lead byte before a control byte is a byte", "\x82\x1f" "A", {{kByte, 3}}, 36, 1},
+         kNoAddressMessage,
+         {{kKanji, 38}},
+         259,
+         3},
+        {"lone lead byte at the end is a byte",
+         kFiveKanji + "\x82",
+         {{kKanji, 10}, {kByte, 1}},
+         97,
+         1},
+        {"lead byte before a control byte is a byte",
+         "\x82\x1f"
+         "A",
+         {{kByte, 3}},
+         36,
+         1},
         {"ABC- and 123 become one alphanumeric segment", "ABC-123", {{kAlphanumeric, 7}}, 52, 1},
         {"alphanumeric and numeric runs join up", "AB12CD34", {{kAlphanumeric, 8}}, 57, 1},
-        {"a short alphanumeric run joins the byte before", "aA123456", {{kByte, 2}, {kNumeric, 6}}, 62, 1},
-        {"a short alphanumeric run joins the byte after", "123456Aa", {{kNumeric, 6}, {kByte, 2}}, 62, 1},
+        {"a short alphanumeric run joins the byte before",
+         "aA123456",
+         {{kByte, 2}, {kNumeric, 6}},
+         62,
+         1},
+        {"a short alphanumeric run joins the byte after",
+         "123456Aa",
+         {{kNumeric, 6}, {kByte, 2}},
+         62,
+         1},
         {"both joins in one text", "aA123456Aa", {{kByte, 2}, {kNumeric, 6}, {kByte, 2}}, 90, 1},
         {"byte, numeric, byte become one byte segment", "ab12cd", {{kByte, 6}}, 60, 1},
-        {"long numeric run stays between bytes", "abc123456789xyz",
-         {{kByte, 3}, {kNumeric, 9}, {kByte, 3}}, 116, 1},
-        {"kanji and a digit merge with bytes on both sides", "a" + kFourKanji + "1b", {{kByte, 11}}, 100, 1},
+        {"long numeric run stays between bytes",
+         "abc123456789xyz",
+         {{kByte, 3}, {kNumeric, 9}, {kByte, 3}},
+         116,
+         1},
+        {"kanji and a digit merge with bytes on both sides",
+         "a" + kFourKanji + "1b",
+         {{kByte, 11}},
+         100,
+         1},
         {"URL: scheme and path bytes, address alphanumeric",
          "http://203.0.113.77:10080/mobile/index.html",
-         {{kByte, 4}, {kAlphanumeric, 22}, {kByte, 17}}, 326, 3},
+         {{kByte, 4}, {kAlphanumeric, 22}, {kByte, 17}},
+         326,
+         3},
     };
     for (const SegmentCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,16 +271,19 @@ TEST_F(QrEncoderTest, FormatInformationInBothCopies) {
     };
     for (const auto& c : cases) {
         for (const int version : {1, 7, 40}) {
-            SCOPED_TRACE(::testing::Message() << "level " << c.level << " mask " << c.mask
-                                              << " version " << version);
+            SCOPED_TRACE(::testing::Message()
+                         << "level " << c.level << " mask " << c.mask << " version " << version);
             ASSERT_TRUE(Encode("FORMAT", c.level, version, false, c.mask));
             const auto& m = encoder_->modules;
             const int n = encoder_->symbolSize;
             int first = 0;
             int second = 0;
             for (int i = 0; i < 15; ++i) {
-                const int bit1 = i < 6 ? m[8][i] : i == 6 ? m[8][7] : i == 7 ? m[8][8]
-                                 : i == 8 ? m[7][8] : m[14 - i][8];
+                const int bit1 = i < 6    ? m[8][i]
+                                 : i == 6 ? m[8][7]
+                                 : i == 7 ? m[8][8]
+                                 : i == 8 ? m[7][8]
+                                          : m[14 - i][8];
                 const int bit2 = i < 8 ? m[n - 1 - i][8] : m[8][n - 15 + i];
                 first |= bit1 << i;
                 second |= bit2 << i;
@@ -292,7 +324,8 @@ TEST_F(QrEncoderTest, CellsBeyondTheSymbolAreLight) {
     int dark = 0;
     for (int x = 0; x < QrEncoder::kMaxSize; ++x) {
         for (int y = 0; y < QrEncoder::kMaxSize; ++y) {
-            if (x >= 21 || y >= 21) dark += encoder_->modules[x][y];
+            if (x >= 21 || y >= 21)
+                dark += encoder_->modules[x][y];
         }
     }
     EXPECT_EQ(dark, 0);

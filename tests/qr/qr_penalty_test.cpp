@@ -21,7 +21,8 @@ int ReferencePenalty(const Modules& m, int n) {
     int penalty = 0;
     for (int pass = 0; pass < 2; ++pass) {
         auto cell = [&](int line, int k) {
-            if (k < 0 || k >= n) return 0;
+            if (k < 0 || k >= n)
+                return 0;
             return pass == 0 ? int(m[k][line]) : int(m[line][k]);
         };
         for (int line = 0; line < n; ++line) {
@@ -32,7 +33,8 @@ int ReferencePenalty(const Modules& m, int n) {
                     ++run;
                     continue;
                 }
-                if (run >= 5) penalty += run - 2;
+                if (run >= 5)
+                    penalty += run - 2;
                 run = 1;
             }
             // N3: 1011101 with light neighbours, unless dark 2-4 cells out on both sides.
@@ -40,10 +42,12 @@ int ReferencePenalty(const Modules& m, int n) {
                 const int pattern[7] = {1, 0, 1, 1, 1, 0, 1};
                 bool match = cell(line, p - 1) == 0 && cell(line, p + 7) == 0;
                 for (int k = 0; k < 7 && match; ++k) match = cell(line, p + k) == pattern[k];
-                if (!match) continue;
+                if (!match)
+                    continue;
                 const bool darkBefore = cell(line, p - 2) || cell(line, p - 3) || cell(line, p - 4);
                 const bool darkAfter = cell(line, p + 8) || cell(line, p + 9) || cell(line, p + 10);
-                if (!(darkBefore && darkAfter)) penalty += 40;
+                if (!(darkBefore && darkAfter))
+                    penalty += 40;
             }
         }
     }
@@ -51,7 +55,8 @@ int ReferencePenalty(const Modules& m, int n) {
     for (int x = 0; x + 1 < n; ++x) {
         for (int y = 0; y + 1 < n; ++y) {
             const int c = m[x][y];
-            if (m[x + 1][y] == c && m[x][y + 1] == c && m[x + 1][y + 1] == c) penalty += 3;
+            if (m[x + 1][y] == c && m[x][y + 1] == c && m[x + 1][y + 1] == c)
+                penalty += 3;
         }
     }
     // N4: share of light modules.
@@ -113,7 +118,8 @@ TEST(QrPenaltyTest, AutomaticMaskIsTheLowestPenalty) {
         int best = 0;
         int ties = 0;
         for (int mask = 1; mask < 8; ++mask) {
-            if (penalties[mask] < penalties[best]) best = mask;
+            if (penalties[mask] < penalties[best])
+                best = mask;
         }
         for (int mask = 0; mask < 8; ++mask) ties += penalties[mask] == penalties[best];
         EXPECT_EQ(ties > 1, c.hasTie);

@@ -22,7 +22,8 @@ bool WriteAll(int fd, const void* data, size_t size) {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = write(fd, p, size);
-        if (n <= 0) return false;
+        if (n <= 0)
+            return false;
         p += n;
         size -= static_cast<size_t>(n);
     }
@@ -32,7 +33,8 @@ bool WriteAll(int fd, const void* data, size_t size) {
 // Runs `argv` without a shell and returns its standard output, or nothing if it fails.
 std::optional<std::string> RunForOutput(const std::vector<std::string>& argv) {
     int out[2];
-    if (pipe(out) != 0) return std::nullopt;
+    if (pipe(out) != 0)
+        return std::nullopt;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -52,7 +54,8 @@ std::optional<std::string> RunForOutput(const std::vector<std::string>& argv) {
         while ((n = read(out[0], buffer, sizeof buffer)) > 0) output.append(buffer, n);
     }
     close(out[0]);
-    if (spawned != 0) return std::nullopt;
+    if (spawned != 0)
+        return std::nullopt;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return std::nullopt;
@@ -69,11 +72,13 @@ QrImage RenderSymbol(const QrEncoder& encoder, int scale) {
     image.pixels.assign(static_cast<size_t>(image.side) * image.side, 255);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            if (!encoder.modules[x][y]) continue;
+            if (!encoder.modules[x][y])
+                continue;
             for (int dy = 0; dy < scale; ++dy) {
                 const int py = (y + kQuietZone) * scale + dy;
                 for (int dx = 0; dx < scale; ++dx) {
-                    image.pixels[static_cast<size_t>(py) * image.side + (x + kQuietZone) * scale + dx] = 0;
+                    image.pixels[static_cast<size_t>(py) * image.side + (x + kQuietZone) * scale +
+                                 dx] = 0;
                 }
             }
         }
@@ -83,11 +88,13 @@ QrImage RenderSymbol(const QrEncoder& encoder, int scale) {
 
 std::optional<ZxingReading> ReadWithZxing(const QrEncoder& encoder) {
     const QrImage image = RenderSymbol(encoder, 3);
-    const ZXing::ImageView view(image.pixels.data(), image.side, image.side, ZXing::ImageFormat::Lum);
+    const ZXing::ImageView view(image.pixels.data(), image.side, image.side,
+                                ZXing::ImageFormat::Lum);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return std::nullopt;
+    if (!result.isValid())
+        return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
     return ZxingReading{std::string(bytes.begin(), bytes.end()), result.ecLevel()};
 }
@@ -102,20 +109,25 @@ std::optional<std::string> ZbarimgPath() {
 
 std::optional<std::string> ReadWithZbar(const QrEncoder& encoder) {
     const auto zbarimg = ZbarimgPath();
-    if (!zbarimg) return std::nullopt;
+    if (!zbarimg)
+        return std::nullopt;
     const QrImage image = RenderSymbol(encoder, 4);
     char path[] = "/tmp/n640-qr-XXXXXX.pgm";
     const int fd = mkstemps(path, 4);
-    if (fd < 0) return std::nullopt;
-    const std::string header = "P5\n" + std::to_string(image.side) + " " + std::to_string(image.side) + "\n255\n";
+    if (fd < 0)
+        return std::nullopt;
+    const std::string header =
+        "P5\n" + std::to_string(image.side) + " " + std::to_string(image.side) + "\n255\n";
     const bool written = WriteAll(fd, header.data(), header.size()) &&
                          WriteAll(fd, image.pixels.data(), image.pixels.size());
     close(fd);
     std::optional<std::string> output;
-    if (written) output = RunForOutput({*zbarimg, "--quiet", "--raw", path});
+    if (written)
+        output = RunForOutput({*zbarimg, "--quiet", "--raw", path});
     unlink(path);
     // zbarimg ends each code it prints with a line feed.
-    if (output && !output->empty() && output->back() == '\n') output->pop_back();
+    if (output && !output->empty() && output->back() == '\n')
+        output->pop_back();
     return output;
 }
 

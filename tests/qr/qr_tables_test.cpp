@@ -15,15 +15,19 @@ TEST(QrTablesTest, CodewordCounts) {
         int total;
         int data[4];  // L, M, Q, H
     } cases[] = {
-        {1, 26, {19, 16, 13, 9}},           {2, 44, {34, 28, 22, 16}},
-        {3, 70, {55, 44, 34, 26}},          {5, 134, {108, 86, 62, 46}},
-        {7, 196, {156, 124, 88, 66}},       {10, 346, {274, 216, 154, 122}},
+        {1, 26, {19, 16, 13, 9}},
+        {2, 44, {34, 28, 22, 16}},
+        {3, 70, {55, 44, 34, 26}},
+        {5, 134, {108, 86, 62, 46}},
+        {7, 196, {156, 124, 88, 66}},
+        {10, 346, {274, 216, 154, 122}},
         {40, 3706, {2956, 2334, 1666, 1276}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(TotalCodewords(c.version), c.total);
-        for (int level = 0; level < 4; ++level) EXPECT_EQ(DataCodewords(c.version, level), c.data[level]);
+        for (int level = 0; level < 4; ++level)
+            EXPECT_EQ(DataCodewords(c.version, level), c.data[level]);
     }
 }
 
@@ -32,7 +36,8 @@ TEST(QrTablesTest, BlockGroups) {
         const char* name;
         int version;
         int level;
-        BlockLayout layout;  // blocks, blocks of the first group, their data codewords, EC per block
+        BlockLayout
+            layout;  // blocks, blocks of the first group, their data codewords, EC per block
     } cases[] = {
         {"1-H: one block", 1, 3, {1, 1, 9, 17}},
         {"5-Q: 2 x (33,15) + 2 x (34,16)", 5, 2, {4, 2, 15, 18}},
