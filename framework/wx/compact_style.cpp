@@ -1,6 +1,7 @@
 #include "framework/wx/compact_style.h"
 
 #include <gtk/gtk.h>
+#include <wx/checkbox.h>
 
 namespace n640 {
 namespace {
@@ -16,6 +17,10 @@ progressbar trough, progressbar progress { min-height: 12px; }
 notebook tab { min-height: 0; padding: 2px 8px; }
 notebook header.top tabs { margin: 0; }
 scrollbar slider { min-width: 8px; min-height: 8px; }
+checkbutton.n640-radio check { border-radius: 100%; }
+checkbutton.n640-radio check:checked {
+  -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.svg"));
+}
 )css";
 
 }  // namespace
@@ -38,6 +43,10 @@ bool InstallCompactStyle() {
     }
     g_object_unref(provider);
     return installed;
+}
+
+void UseRadioLook(wxCheckBox& box) {
+    gtk_style_context_add_class(gtk_widget_get_style_context(box.GetHandle()), "n640-radio");
 }
 
 }  // namespace n640

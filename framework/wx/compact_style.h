@@ -3,10 +3,17 @@
 // of the dialog templates (a combo box stays 34 px tall where 12 dialog units are 20 px), so
 // a style sheet lowers minimum heights and padding for the controls the dialogs use.
 
+class wxCheckBox;
+
 namespace n640 {
 
 // Installs the style sheet for the default screen. Call after the toolkit is initialised;
 // later calls do nothing. Returns false when there is no screen or the sheet was refused.
 bool InstallCompactStyle();
+
+// Makes a check box look like a radio button (round indicator, dot when checked). Radio
+// buttons are check boxes underneath because GTK cannot uncheck a single radio button, and
+// the program sets every button of a pair itself.
+void UseRadioLook(wxCheckBox& box);
 
 }  // namespace n640

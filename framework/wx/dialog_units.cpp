@@ -3,6 +3,9 @@
 #include <wx/dcscreen.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "framework/wx/wx_text.h"
 
 namespace n640 {
 namespace {
@@ -67,6 +70,18 @@ wxString MapFaceName(const wxString& face) {
         }
     }
     return face.empty() ? wxString("IPAGothic") : face;
+}
+
+wxFont FontFromSpec(const FontSpec& spec, const wxFont& fallback) {
+    wxFontInfo info = spec.pointSize > 0 ? wxFontInfo(spec.pointSize)
+                      : spec.height != 0 ? wxFontInfo(wxSize(0, std::abs(spec.height)))
+                                         : wxFontInfo(fallback.GetPointSize());
+    info.FaceName(MapFaceName(SjisToWx(spec.face)))
+        .Underlined(spec.underline)
+        .Italic(spec.italic)
+        .Weight(spec.weight > 0 ? spec.weight : wxFONTWEIGHT_NORMAL);
+    const wxFont font(info);
+    return font.IsOk() ? font : fallback;
 }
 
 }  // namespace n640

@@ -7,6 +7,8 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+#include "framework/dialog_template.h"
+
 namespace n640 {
 
 class DialogUnits {
@@ -41,5 +43,10 @@ wxFont DialogFont();
 // Maps a face name the program asks for to an installed face: the classic Japanese gothic
 // faces (such as "ＭＳ ゴシック") and an empty name become IPA Gothic; others pass through.
 wxString MapFaceName(const wxString& face);
+
+// The toolkit font for a font the program names: face mapped as above (CP932 name), point
+// size, or pixel height when no point size is given, weight, italic and underline. Returns
+// `fallback` when the font cannot be made; with neither size given the fallback's size holds.
+wxFont FontFromSpec(const FontSpec& spec, const wxFont& fallback);
 
 }  // namespace n640

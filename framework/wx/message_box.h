@@ -3,8 +3,9 @@
 // labels, and a chosen default button. Built on the toolkit's generic message dialog because
 // the GTK one shows no icon.
 
-#include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
+// The generic message dialog builds on the declarations above.
+#include <wx/generic/msgdlgg.h>
 
 #include <memory>
 

@@ -30,6 +30,12 @@ wxString SjisToWx(std::string_view cp932) {
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
+wxString SjisToDisplay(std::string_view cp932) {
+    wxString text = SjisToWx(cp932);
+    text.Replace("\r\n", "\n");
+    return text;
+}
+
 std::string WxToSjis(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return Utf8ToCp932(std::string_view(utf8.data(), utf8.length()));

@@ -14,6 +14,9 @@ namespace n640 {
 // U+FFFD (rules in platform/text_encoding.h). The stored bytes are never rebuilt from this.
 wxString SjisToWx(std::string_view cp932);
 
+// As SjisToWx, with the line breaks "\r\n" turned into the widgets' "\n".
+wxString SjisToDisplay(std::string_view cp932);
+
 // Text the user typed -> CP932 bytes; characters CP932 cannot hold are dropped.
 std::string WxToSjis(const wxString& text);
 

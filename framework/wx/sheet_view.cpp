@@ -1,0 +1,208 @@
+#include "framework/wx/sheet_view.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include "framework/user_input.h"
+#include "framework/wx/key_input.h"
+#include "framework/wx/wx_text.h"
+
+namespace n640 {
+
+SheetView::SheetView(ViewHost& host, CPropertySheet& sheet, wxWindow* owner)
+    : host_(host), sheet_(sheet), alive_(std::make_shared<bool>(true)) {
+    dialog_ = new wxDialog(owner, wxID_ANY, SjisToDisplay(sheet.GetWindowText()), wxDefaultPosition,
+                           wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    // The dialog font goes on the top-level window before any child exists.
+    dialog_->SetFont(DialogFont());
+    dialog_->SetEscapeId(wxID_NONE);
+    notebook_ = new wxNotebook(dialog_, wxID_ANY);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 7);
+    buttonRow_ = new wxBoxSizer(wxHORIZONTAL);
+    buttonRow_->AddStretchSpacer();
+    column->Add(buttonRow_, 0, wxEXPAND | wxALL, 7);
+    dialog_->SetSizer(column);
+    CreateButtons();
+
+    notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive = alive_](wxBookCtrlEvent& e) {
+        if (*alive) {
+            OnPageChanging(e);
+        }
+    });
+    dialog_->Bind(wxEVT_CHAR_HOOK, [this, alive = alive_](wxKeyEvent& e) {
+        if (*alive) {
+            OnKey(e);
+        } else {
+            e.Skip();
+        }
+    });
+    dialog_->Bind(wxEVT_CLOSE_WINDOW, [this, alive = alive_](wxCloseEvent& e) {
+        if (!*alive || !e.CanVeto()) {
+            e.Skip();
+            return;
+        }
+        e.Veto();
+        host_.Deliver([this] { input::CloseBox(sheet_); });
+    });
+    Sync();
+    dialog_->CentreOnScreen();
+}
+
+SheetView::~SheetView() {
+    *alive_ = false;
+    pages_.clear();
+}
+
+void SheetView::CreateButtons() {
+    for (ControlModel* model : sheet_.ControlModels()) {
+        if (model->Kind() != ControlKind::PushButton) {
+            continue;
+        }
+        auto* button = new wxButton(dialog_, wxID_ANY, SjisToDisplay(model->Text()));
+        const int id = model->Id();
+        button->Bind(wxEVT_BUTTON, [this, alive = alive_, id](wxCommandEvent&) {
+            if (*alive) {
+                host_.Deliver([this, id] { input::SheetButton(sheet_, id); });
+            }
+        });
+        buttonRow_->Add(button, 0, wxLEFT, 6);
+        buttons_.emplace(model, button);
+        model->TakeChanges();
+    }
+}
+
+WindowView* SheetView::PageView(int index) const {
+    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[index].get() : nullptr;
+}
+
+WindowView* SheetView::ViewOf(const CWnd& window) const {
+    for (const auto& page : pages_) {
+        if (page && &page->Window() == &window) {
+            return page.get();
+        }
+    }
+    return nullptr;
+}
+
+wxButton* SheetView::Button(int id) const {
+    for (const auto& [model, button] : buttons_) {
+        if (model->Id() == id) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void SheetView::Sync() {
+    ++applying_;
+    const std::uint32_t changes = sheet_.TakeWindowChanges();
+    if ((changes & window_change::Caption) != 0) {
+        dialog_->SetTitle(SjisToDisplay(sheet_.GetWindowText()));
+    }
+    AddMissingTabs();
+    BuildPageWindows();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i] && (pages_[i]->Sync() & window_change::Caption) != 0) {
+            notebook_->SetPageText(i, SjisToDisplay(pages_[i]->Window().GetWindowText()));
+        }
+    }
+    for (const auto& [model, button] : buttons_) {
+        const std::uint32_t buttonChanges = const_cast<ControlModel*>(model)->TakeChanges();
+        if ((buttonChanges & change::Text) != 0) {
+            button->SetLabel(SjisToDisplay(model->Text()));
+        }
+        if ((buttonChanges & change::Enabled) != 0) {
+            button->Enable(model->Enabled());
+        }
+        if ((buttonChanges & change::Visible) != 0) {
+            button->Show(model->Visible());
+        }
+    }
+    ShowActivePage();
+    --applying_;
+}
+
+void SheetView::AddMissingTabs() {
+    bool added = false;
+    for (int i = static_cast<int>(panels_.size()); i < sheet_.GetPageCount(); ++i) {
+        auto* panel = new wxPanel(notebook_, wxID_ANY);
+        panels_.push_back(panel);
+        pages_.emplace_back();
+        notebook_->AddPage(panel, SjisToDisplay(sheet_.GetPage(i)->TabText()), false);
+        added = true;
+    }
+    if (added) {
+        FitPages();
+    }
+}
+
+void SheetView::BuildPageWindows() {
+    bool built = false;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        CPropertyPage* page = sheet_.GetPage(static_cast<int>(i));
+        if (!pages_[i] && page != nullptr && page->GetSafeHwnd() != nullptr) {
+            pages_[i] = std::make_unique<WindowView>(host_, *page, *panels_[i]);
+            built = true;
+        }
+    }
+    if (built) {
+        FitPages();
+    }
+}
+
+void SheetView::FitPages() {
+    wxSize largest(0, 0);
+    for (const auto& page : pages_) {
+        const DialogTemplate* tmpl = page ? page->Window().WindowTemplate() : nullptr;
+        if (tmpl != nullptr) {
+            largest.IncTo(host_.Units().ToPixels(wxSize(tmpl->cx, tmpl->cy)));
+        }
+    }
+    for (wxPanel* panel : panels_) {
+        panel->SetMinSize(largest);
+    }
+    dialog_->GetSizer()->SetSizeHints(dialog_);
+    dialog_->Layout();
+}
+
+void SheetView::ShowActivePage() {
+    const int active = sheet_.GetActiveIndex();
+    if (active >= 0 && active < static_cast<int>(notebook_->GetPageCount()) &&
+        notebook_->GetSelection() != active) {
+        ++applying_;
+        notebook_->ChangeSelection(static_cast<size_t>(active));  // sends no page events
+        --applying_;
+    }
+}
+
+void SheetView::OnPageChanging(wxBookCtrlEvent& event) {
+    if (applying_ != 0) {
+        return;
+    }
+    // The framework decides: refuse here, ask it once this event is over.
+    event.Veto();
+    const int target = event.GetSelection();
+    dialog_->CallAfter([this, alive = alive_, target] {
+        if (*alive) {
+            host_.Deliver([this, target] { input::TabChosen(sheet_, target); });
+            ShowActivePage();
+        }
+    });
+}
+
+void SheetView::OnKey(wxKeyEvent& event) {
+    CPropertyPage* page = sheet_.GetActivePage();
+    WindowView* view = ViewOf(page != nullptr ? static_cast<CWnd&>(*page) : sheet_);
+    const wxWindow* focus = wxWindow::FindFocus();
+    const UINT key = DialogKeyOf(event, focus);
+    if (key == 0) {
+        event.Skip();
+        return;
+    }
+    const int focusedId = view != nullptr ? view->ControlIdOf(focus) : 0;
+    CWnd& target = view != nullptr ? view->Window() : static_cast<CWnd&>(sheet_);
+    host_.Deliver([&target, key, focusedId] { input::KeyDown(target, key, focusedId); });
+}
+
+}  // namespace n640

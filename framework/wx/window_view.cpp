@@ -1,0 +1,584 @@
+#include "framework/wx/window_view.h"
+
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/gauge.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+#include <algorithm>
+
+#include "framework/user_input.h"
+#include "framework/wx/check_list_ctrl.h"
+#include "framework/wx/compact_style.h"
+#include "framework/wx/ipv4_address_ctrl.h"
+#include "framework/wx/link_text.h"
+#include "framework/wx/wx_device_context.h"
+#include "framework/wx/wx_text.h"
+
+namespace n640 {
+
+struct WindowView::Control {
+    ControlModel* model = nullptr;
+    wxWindow* widget = nullptr;
+    LinkText* label = nullptr;
+    wxTextCtrl* edit = nullptr;
+    wxButton* button = nullptr;
+    wxCheckBox* check = nullptr;
+    wxStaticBox* group = nullptr;
+    wxComboBox* combo = nullptr;
+    wxGauge* gauge = nullptr;
+    Ipv4AddressCtrl* address = nullptr;
+    CheckListCtrl* list = nullptr;
+    bool picking = false;  // between the drop-down opening and its close-up
+};
+
+namespace {
+
+// Dialog units of the edit part of a combo box; the template height includes the list.
+constexpr int kComboEditHeightUnits = 12;
+
+bool IsMultiline(const ControlModel& model) {
+    return model.Kind() == ControlKind::Edit && model.HasStyle(style::Multiline);
+}
+
+// Typed text back to CP932; a multi-line edit stores "\r\n" line breaks.
+std::string FromTyped(const wxString& typed, bool multiline) {
+    wxString text = typed;
+    if (multiline) {
+        text.Replace("\r\n", "\n");
+        text.Replace("\n", "\r\n");
+    }
+    return WxToSjis(text);
+}
+
+// Widget character position -> byte offset in `cp932` (a "\r\n" is one widget character).
+int ToBytes(const std::string& cp932, long chars, bool multiline) {
+    std::size_t offset = 0;
+    for (long index = 0; index < chars && offset < cp932.size(); ++index) {
+        const std::size_t next = SjisByteOffsetOfChar(cp932.substr(offset), 1);
+        const bool crlf = multiline && cp932.compare(offset, 2, "\r\n") == 0;
+        offset += crlf ? 2 : next;
+    }
+    return static_cast<int>(offset);
+}
+
+long ToChars(const std::string& cp932, int bytes, bool multiline) {
+    const std::size_t end = std::min(static_cast<std::size_t>(std::max(bytes, 0)), cp932.size());
+    long chars = static_cast<long>(SjisCharsBefore(cp932, end));
+    if (multiline) {
+        for (std::size_t pos = cp932.find("\r\n"); pos != std::string::npos && pos + 2 <= end;
+             pos = cp932.find("\r\n", pos + 2)) {
+            --chars;
+        }
+    }
+    return chars;
+}
+
+// The longest prefix of `cp932` within `limit` bytes that ends on a character boundary.
+std::string CutToLimit(const std::string& cp932, std::size_t limit) {
+    if (limit == 0 || cp932.size() <= limit) {
+        return cp932;
+    }
+    std::size_t cut = 0;
+    for (std::size_t chars = 1;; ++chars) {
+        const std::size_t next = SjisByteOffsetOfChar(cp932, chars);
+        if (next > limit || next == cut) {
+            break;
+        }
+        cut = next;
+    }
+    return cp932.substr(0, cut);
+}
+
+bool IsAsciiWordChar(wxUniChar c) {
+    return c.IsAscii() && c != ' ' && c != '\t';
+}
+
+// Breaks `text` into lines that fit `width` pixels in `window`'s font: Japanese text breaks
+// between any two characters, runs of ASCII break at a blank when there is one.
+wxString WrapToWidth(const wxWindow& window, const wxString& text, int width) {
+    if (width <= 0) {
+        return text;
+    }
+    wxString result;
+    const wxArrayString paragraphs = wxSplit(text, '\n', '\0');
+    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+        wxString line;
+        for (const wxUniChar c : paragraphs[p]) {
+            if (!line.empty() && window.GetTextExtent(line + c).GetWidth() > width) {
+                const int blank = line.Find(' ', true);
+                if (IsAsciiWordChar(c) && blank > 0 && IsAsciiWordChar(line.Last())) {
+                    result << line.Left(static_cast<size_t>(blank)) << '\n';
+                    line = line.Mid(static_cast<size_t>(blank) + 1);
+                } else {
+                    result << line << '\n';
+                    line.clear();
+                }
+                if (c == ' ') {
+                    continue;
+                }
+            }
+            line << c;
+        }
+        result << line;
+        if (p + 1 < paragraphs.size()) {
+            result << '\n';
+        }
+    }
+    return result;
+}
+
+long StaticAlignment(const ControlModel& model) {
+    if (model.HasStyle(style::CenterText)) {
+        return wxALIGN_CENTRE_HORIZONTAL;
+    }
+    return model.HasStyle(style::RightText) ? wxALIGN_RIGHT : wxALIGN_LEFT;
+}
+
+long EditStyle(const ControlModel& model) {
+    long flags = 0;
+    if (model.HasStyle(style::Multiline)) {
+        flags |= wxTE_MULTILINE;
+        if (model.HasStyle(style::AutoHScroll)) {
+            flags |= wxTE_DONTWRAP;
+        }
+    }
+    if (model.HasStyle(style::Password)) {
+        flags |= wxTE_PASSWORD;
+    }
+    if (model.HasStyle(style::ReadOnly)) {
+        flags |= wxTE_READONLY;
+    }
+    if (model.HasStyle(style::CenterText)) {
+        flags |= wxTE_CENTRE;
+    } else if (model.HasStyle(style::RightText)) {
+        flags |= wxTE_RIGHT;
+    }
+    return flags;
+}
+
+}  // namespace
+
+WindowView::WindowView(ViewHost& host, CWnd& window, wxWindow& container)
+    : host_(host), window_(window), container_(container), alive_(std::make_shared<bool>(true)) {
+    Build();
+}
+
+WindowView::~WindowView() {
+    *alive_ = false;
+}
+
+void WindowView::Build() {
+    container_.Bind(wxEVT_PAINT, [this, alive = alive_](wxPaintEvent&) {
+        wxPaintDC dc(&container_);
+        if (!*alive) {
+            return;
+        }
+        WxDeviceContext target(dc);
+        host_.Deliver([this, &target] { input::Paint(window_, target); });
+    });
+    ++applying_;
+    for (ControlModel* model : window_.ControlModels()) {
+        auto control = std::make_unique<Control>();
+        control->model = model;
+        CreateWidget(*control);
+        BindInput(*control);
+        Control& added = *control;
+        controls_.emplace(model, std::move(control));
+        model->TakeChanges();
+        Apply(added, change::All);
+    }
+    --applying_;
+    window_.TakeWindowChanges();
+    ApplyTooltips();
+}
+
+void WindowView::CreateWidget(Control& c) {
+    const ControlModel& model = *c.model;
+    wxWindow* parent = &container_;
+    const wxPoint pos = wxDefaultPosition;
+    const wxSize size = wxDefaultSize;
+    switch (model.Kind()) {
+        case ControlKind::Static:
+            c.widget = c.label =
+                new LinkText(parent, wxID_ANY, wxEmptyString, pos, size, StaticAlignment(model));
+            break;
+        case ControlKind::Picture:
+            break;  // the window paints it
+        case ControlKind::Edit:
+            c.widget = c.edit =
+                new wxTextCtrl(parent, wxID_ANY, wxEmptyString, pos, size, EditStyle(model));
+            if (!model.HasStyle(style::Multiline)) {
+                // GTK's entry asks for 20 characters unless told otherwise.
+                gtk_entry_set_width_chars(GTK_ENTRY(c.edit->GetHandle()), 1);
+            }
+            break;
+        case ControlKind::PushButton:
+            c.widget = c.button = new wxButton(parent, wxID_ANY, wxEmptyString, pos, size);
+            if (model.HasStyle(style::DefaultButton)) {
+                c.button->SetDefault();
+            }
+            break;
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            c.widget = c.check = new wxCheckBox(parent, wxID_ANY, wxEmptyString, pos, size);
+            if (model.Kind() == ControlKind::RadioButton) {
+                UseRadioLook(*c.check);
+            }
+            break;
+        case ControlKind::GroupBox:
+            c.widget = c.group = new wxStaticBox(parent, wxID_ANY, wxEmptyString, pos, size);
+            break;
+        case ControlKind::DropDownCombo:
+        case ControlKind::DropDownList:
+            c.widget = c.combo = new wxComboBox(
+                parent, wxID_ANY, wxEmptyString, pos, size, 0, nullptr,
+                model.Kind() == ControlKind::DropDownList ? wxCB_READONLY : wxCB_DROPDOWN);
+            break;
+        case ControlKind::ProgressBar:
+            c.widget = c.gauge =
+                new wxGauge(parent, wxID_ANY, 100, pos, size, wxGA_HORIZONTAL | wxGA_SMOOTH);
+            break;
+        case ControlKind::IpAddress:
+            c.widget = c.address = new Ipv4AddressCtrl(parent, wxID_ANY, pos, size);
+            break;
+        case ControlKind::CheckListBox:
+            c.widget = c.list = new CheckListCtrl(parent, wxID_ANY, pos, size);
+            break;
+    }
+}
+
+void WindowView::DeliverFor(const Control& control, const std::function<void(CWnd&, int)>& action) {
+    const int id = control.model->Id();
+    host_.Deliver([this, id, &action] { action(window_, id); });
+}
+
+void WindowView::BindInput(Control& c) {
+    Control* control = &c;
+    if (c.label != nullptr) {
+        c.label->SetOnClick([this, alive = alive_, control] {
+            if (!*alive) {
+                return;
+            }
+            DeliverFor(*control, [](CWnd& w, int id) { input::Clicked(w, id); });
+        });
+    } else if (c.edit != nullptr) {
+        c.edit->Bind(wxEVT_TEXT, [this, alive = alive_, control](wxCommandEvent&) {
+            if (*alive && applying_ == 0) {
+                OnTextEdited(*control);
+            }
+        });
+    } else if (c.button != nullptr) {
+        c.button->Bind(wxEVT_BUTTON, [this, alive = alive_, control](wxCommandEvent&) {
+            if (!*alive) {
+                return;
+            }
+            DeliverFor(*control, [](CWnd& w, int id) { input::Clicked(w, id); });
+        });
+    } else if (c.check != nullptr) {
+        c.check->Bind(wxEVT_CHECKBOX, [this, alive = alive_, control](wxCommandEvent&) {
+            if (!*alive || applying_ != 0) {
+                return;
+            }
+            // The box toggled itself; the model decides what it shows.
+            control->model->MarkChanged(change::Check);
+            DeliverFor(*control, [](CWnd& w, int id) { input::Clicked(w, id); });
+        });
+    } else if (c.combo != nullptr) {
+        const auto forward = [this, alive = alive_, control](wxEventType type) {
+            return [this, alive, control, type](wxCommandEvent& event) {
+                if (*alive && applying_ == 0) {
+                    OnComboEvent(*control, type, event.GetSelection());
+                }
+            };
+        };
+        c.combo->Bind(wxEVT_COMBOBOX_DROPDOWN, forward(wxEVT_COMBOBOX_DROPDOWN));
+        c.combo->Bind(wxEVT_COMBOBOX_CLOSEUP, forward(wxEVT_COMBOBOX_CLOSEUP));
+        c.combo->Bind(wxEVT_COMBOBOX, forward(wxEVT_COMBOBOX));
+        c.combo->Bind(wxEVT_TEXT, forward(wxEVT_TEXT));
+    } else if (c.address != nullptr) {
+        c.address->SetOnChange([this, alive = alive_, control] {
+            if (!*alive || applying_ != 0) {
+                return;
+            }
+            const std::uint32_t value = control->address->GetValue();
+            const bool blank = control->address->IsBlank();
+            DeliverFor(*control, [value, blank](CWnd& w, int id) {
+                input::AddressEdited(w, id, value, blank);
+            });
+        });
+    } else if (c.list != nullptr) {
+        c.list->SetOnToggle([this, alive = alive_, control](std::size_t index, bool checked) {
+            if (!*alive) {
+                return;
+            }
+            control->model->MarkChanged(change::Items);
+            DeliverFor(*control, [index, checked](CWnd& w, int id) {
+                input::ItemCheckChanged(w, id, static_cast<int>(index), checked);
+            });
+        });
+    }
+}
+
+void WindowView::OnTextEdited(Control& c) {
+    const bool multiline = IsMultiline(*c.model);
+    wxTextEntry* entry =
+        c.edit != nullptr ? static_cast<wxTextEntry*>(c.edit) : static_cast<wxTextEntry*>(c.combo);
+    const std::string typed = FromTyped(entry->GetValue(), multiline);
+    const std::string text = CutToLimit(typed, c.model->TextLimit());
+    long from = 0;
+    long to = 0;
+    entry->GetSelection(&from, &to);
+    const int start = std::min(ToBytes(text, from, multiline), static_cast<int>(text.size()));
+    const int end = std::min(ToBytes(text, to, multiline), static_cast<int>(text.size()));
+    if (text != typed) {
+        c.model->MarkChanged(change::Text | change::Caret);  // show the cut text
+    }
+    editing_ = &c;
+    DeliverFor(
+        c, [&text, start, end](CWnd& w, int id) { input::TextEdited(w, id, text, start, end); });
+    editing_ = nullptr;
+}
+
+void WindowView::OnComboEvent(Control& c, wxEventType type, int selection) {
+    if (type == wxEVT_COMBOBOX_DROPDOWN) {
+        c.picking = true;
+        DeliverFor(c, [](CWnd& w, int id) { input::DropDownOpened(w, id); });
+    } else if (type == wxEVT_COMBOBOX_CLOSEUP) {
+        // GTK closes the list before it reports the pick: report the close-up after it.
+        const int id = c.model->Id();
+        container_.CallAfter([this, alive = alive_, control = &c, id] {
+            if (!*alive) {
+                return;
+            }
+            control->picking = false;
+            host_.Deliver([this, id] { input::DropDownClosed(window_, id); });
+        });
+    } else if (type == wxEVT_COMBOBOX) {
+        DeliverFor(c, [selection](CWnd& w, int id) { input::SelectionChanged(w, id, selection); });
+    } else if (type == wxEVT_TEXT && !c.picking && c.model->Kind() == ControlKind::DropDownCombo) {
+        OnTextEdited(c);
+    }
+}
+
+std::uint32_t WindowView::Sync() {
+    const std::uint32_t windowChanges = window_.TakeWindowChanges();
+    ++applying_;
+    for (auto& [model, control] : controls_) {
+        const std::uint32_t changes = control->model->TakeChanges();
+        if (changes != 0) {
+            Apply(*control, changes);
+        }
+    }
+    --applying_;
+    if ((windowChanges & window_change::Tooltips) != 0) {
+        ApplyTooltips();
+    }
+    if ((windowChanges & window_change::Paint) != 0) {
+        container_.Refresh();
+    }
+    return windowChanges;
+}
+
+void WindowView::Apply(Control& c, std::uint32_t changes) {
+    const ControlModel& model = *c.model;
+    if (c.widget == nullptr) {
+        return;
+    }
+    if ((changes & change::Font) != 0) {
+        c.widget->SetFont(model.Font() ? FontFromSpec(*model.Font(), container_.GetFont())
+                                       : container_.GetFont());
+        changes |= change::Text;  // labels wrap by the font
+    }
+    if ((changes & change::TextColour) != 0) {
+        c.widget->SetForegroundColour(model.TextColour() ? ToWxColour(*model.TextColour())
+                                                         : wxNullColour);
+        c.widget->Refresh();
+    }
+    if ((changes & change::Geometry) != 0) {
+        ApplyGeometry(c);
+        changes |= change::Text;
+    }
+    if ((changes & change::Styles) != 0 && c.edit != nullptr) {
+        c.edit->SetEditable(!model.HasStyle(style::ReadOnly));
+    }
+    if ((changes & change::Items) != 0) {
+        ApplyItems(c);
+        changes |= change::Selection | change::Text;
+    }
+    if ((changes & (change::Text | change::Limit | change::Caret)) != 0) {
+        ApplyText(c);
+    }
+    if ((changes & change::Selection) != 0 && c.combo != nullptr) {
+        const int sel = model.CurSel();
+        c.combo->SetSelection(
+            sel >= 0 && sel < static_cast<int>(c.combo->GetCount()) ? sel : wxNOT_FOUND);
+        if (model.Kind() == ControlKind::DropDownCombo) {
+            c.combo->ChangeValue(SjisToDisplay(model.Text()));
+        }
+    }
+    if ((changes & change::Check) != 0 && c.check != nullptr) {
+        c.check->SetValue(model.Check() != 0);
+    }
+    if ((changes & change::Progress) != 0 && c.gauge != nullptr) {
+        const int range = std::max(1, model.RangeHigh() - model.RangeLow());
+        c.gauge->SetRange(range);
+        c.gauge->SetValue(std::clamp(model.Pos() - model.RangeLow(), 0, range));
+    }
+    if ((changes & change::Address) != 0 && c.address != nullptr) {
+        if (model.AddressBlank()) {
+            c.address->Clear();
+        } else {
+            c.address->SetValue(model.Address());
+        }
+    }
+    if ((changes & change::Enabled) != 0) {
+        c.widget->Enable(model.Enabled());
+    }
+    if ((changes & change::Visible) != 0) {
+        c.widget->Show(model.Visible());
+    }
+    if ((changes & change::Tooltip) != 0) {
+        ApplyTooltips();
+    }
+    if ((changes & change::Cursor) != 0) {
+        const bool hand = model.Cursor() == CursorKind::Hand;
+        if (c.label != nullptr) {
+            c.label->SetHandCursor(hand);
+        } else {
+            c.widget->SetCursor(hand ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+        }
+    }
+}
+
+void WindowView::ApplyGeometry(Control& c) {
+    const ControlModel& model = *c.model;
+    const DluRect& units = model.TemplateRect();
+    wxRect rect = host_.Units().ToPixels(wxRect(units.x, units.y, units.cx, units.cy));
+    if (model.PixelRect()) {
+        const CRect& pixels = *model.PixelRect();
+        rect = wxRect(pixels.left, pixels.top, pixels.Width(), pixels.Height());
+    }
+    if (c.combo != nullptr) {
+        rect.height = std::min(rect.height, host_.Units().ToPixelsY(kComboEditHeightUnits) + 1);
+    }
+    c.widget->SetSize(rect);
+}
+
+void WindowView::ApplyItems(Control& c) {
+    const std::vector<ListItem>& items = c.model->Items();
+    if (c.combo != nullptr) {
+        wxArrayString texts;
+        for (const ListItem& item : items) {
+            texts.Add(SjisToDisplay(item.text));
+        }
+        c.combo->Set(texts);
+    } else if (c.list != nullptr) {
+        std::vector<CheckListItem> rows;
+        for (const ListItem& item : items) {
+            rows.push_back({SjisToDisplay(item.text), item.checked, item.enabled});
+        }
+        c.list->SetItems(rows);
+    }
+}
+
+void WindowView::ApplyText(Control& c) {
+    const ControlModel& model = *c.model;
+    const wxString display = SjisToDisplay(model.Text());
+    if (c.label != nullptr) {
+        c.label->SetLabel(WrapToWidth(*c.label, display, c.label->GetSize().GetWidth()));
+        c.label->Refresh();
+    } else if (c.button != nullptr || c.check != nullptr || c.group != nullptr) {
+        c.widget->SetLabel(display);
+    } else if (c.edit != nullptr ||
+               (c.combo != nullptr && model.Kind() == ControlKind::DropDownCombo)) {
+        if (&c == editing_) {
+            // Changing an entry inside its own change signal leaves GTK's caret behind.
+            const ControlModel* key = c.model;
+            container_.CallAfter([this, alive = alive_, key] {
+                if (*alive && controls_.count(key) != 0) {
+                    ++applying_;
+                    ApplyText(*controls_.at(key));
+                    --applying_;
+                }
+            });
+            return;
+        }
+        wxTextEntry* entry = c.edit != nullptr ? static_cast<wxTextEntry*>(c.edit)
+                                               : static_cast<wxTextEntry*>(c.combo);
+        const bool multiline = IsMultiline(model);
+        const long chars = static_cast<long>(display.length());
+        if (c.edit != nullptr && !multiline) {
+            // The limit stops typing; a longer text set by the program stays whole.
+            const long limit = static_cast<long>(model.TextLimit());
+            c.edit->SetMaxLength(limit == 0 ? 0 : std::max(limit, chars));
+        }
+        if (entry->GetValue() != display) {
+            entry->ChangeValue(display);
+        }
+        const long from = ToChars(model.Text(), model.SelStart(), multiline);
+        const long to = ToChars(model.Text(), model.SelEnd(), multiline);
+        long shownFrom = 0;
+        long shownTo = 0;
+        entry->GetSelection(&shownFrom, &shownTo);
+        if (shownFrom != from || shownTo != to) {
+            entry->SetSelection(from, to);
+        }
+    }
+}
+
+void WindowView::ApplyTooltips() {
+    const TooltipSettings& settings = window_.Tooltips();
+    const bool show = settings.created && settings.active;
+    if (show) {
+        wxToolTip::SetDelay(settings.initialMs);
+        wxToolTip::SetAutoPop(settings.autoPopMs);
+    }
+    for (auto& [model, control] : controls_) {
+        if (control->widget == nullptr) {
+            continue;
+        }
+        const std::string& text = model->TooltipText();
+        const wxString tip = show && !text.empty() ? SjisToDisplay(text) : wxString();
+        std::vector<wxWindow*> targets = {control->widget};
+        if (control->address != nullptr) {
+            for (int i = 0; i < 4; ++i) {
+                targets.push_back(control->address->Field(i));
+            }
+        }
+        for (wxWindow* target : targets) {
+            if (tip.empty()) {
+                target->UnsetToolTip();
+            } else if (target->GetToolTipText() != tip) {
+                target->SetToolTip(tip);
+            }
+        }
+    }
+}
+
+wxWindow* WindowView::Widget(int id) const {
+    for (const ControlModel* model : window_.ControlModels()) {
+        if (model->Id() == id && controls_.count(model) != 0) {
+            return controls_.at(model)->widget;
+        }
+    }
+    return nullptr;
+}
+
+int WindowView::ControlIdOf(const wxWindow* widget) const {
+    for (const wxWindow* w = widget; w != nullptr && w != &container_; w = w->GetParent()) {
+        for (const auto& [model, control] : controls_) {
+            if (control->widget == w) {
+                return model->Id();
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace n640

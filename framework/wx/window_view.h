@@ -1,0 +1,75 @@
+#pragma once
+// The widgets of one framework window (a dialog or a property page) inside a container panel.
+// Built from the window's control models in template order, placed in dialog units turned
+// into pixels; afterwards kept in step with the models (Sync takes their change marks and
+// updates only what they name), and user input on the widgets goes back to the framework
+// through n640::input, delivered by the host so that every action ends with a sync.
+
+#include <wx/panel.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "framework/wnd.h"
+#include "framework/wx/dialog_units.h"
+
+namespace n640 {
+
+// What a view needs from its host.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    // Runs `action` (a call into n640::input) and then mirrors every window's models.
+    virtual void Deliver(const std::function<void()>& action) = 0;
+    virtual const DialogUnits& Units() const = 0;
+};
+
+class WindowView {
+public:
+    // Builds a widget for every control model of `window` inside `container`. `window` must
+    // exist (GetSafeHwnd not null) and outlive the view; `container` is owned by the caller.
+    WindowView(ViewHost& host, CWnd& window, wxWindow& container);
+    ~WindowView();
+    WindowView(const WindowView&) = delete;
+    WindowView& operator=(const WindowView&) = delete;
+
+    CWnd& Window() const { return window_; }
+    wxWindow& Container() const { return container_; }
+
+    // Applies the pending model and window changes to the widgets.
+    // Returns the window changes it took (n640::window_change), for the owner to act on the
+    // caption.
+    std::uint32_t Sync();
+
+    // The widget of control `id` (the first one with that id), or null.
+    wxWindow* Widget(int id) const;
+    // The control id of `widget` or of the control it belongs to, or 0.
+    int ControlIdOf(const wxWindow* widget) const;
+
+private:
+    struct Control;
+
+    void Build();
+    void CreateWidget(Control& control);
+    void BindInput(Control& control);
+    void Apply(Control& control, std::uint32_t changes);
+    void ApplyText(Control& control);
+    void ApplyItems(Control& control);
+    void ApplyGeometry(Control& control);
+    void ApplyTooltips();
+    void OnTextEdited(Control& control);
+    void OnComboEvent(Control& control, wxEventType type, int selection);
+    void DeliverFor(const Control& control, const std::function<void(CWnd&, int)>& action);
+
+    ViewHost& host_;
+    CWnd& window_;
+    wxWindow& container_;
+    std::map<const ControlModel*, std::unique_ptr<Control>> controls_;
+    int applying_ = 0;                  // widget events are ours, not the user's
+    const Control* editing_ = nullptr;  // the edit whose text event is being delivered
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace n640
