@@ -120,31 +120,50 @@ bool Contains(const std::array<Byte, N>& set, Byte value) {
 // Table 5: two-byte spaces.
 constexpr std::array<std::uint16_t, 1> kDoubleByteSpaces = {0x8140};
 
-// Reads one Shift-JIS character and builds its ISO-2022-JP unit; returns bytes consumed.
-int BuildJisUnit(const char* source, bool twoByteMode, Unit& unit, bool& unitTwoByte) {
-    const Byte first = At(source, 0);
-    if (IsSjisLeadByte(first) && IsSjisTrailByte(At(source, 1))) {
-        if (!twoByteMode) {
-            unit.AddEscape('$', 'B');
-        }
-        Byte j1 = first;
-        Byte j2 = At(source, 1);
-        SjisPairToJis(j1, j2);
-        unit.Add(j1);
-        unit.Add(j2);
-        unitTwoByte = true;
-        return 2;
+// Byte classes as a table: the conversions test every byte.
+constexpr std::uint8_t kLeadClass = 1;
+constexpr std::uint8_t kTrailClass = 2;
+constexpr std::array<std::uint8_t, 256> kByteClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const bool trail = b >= 0x40 && b <= 0xFC && b != 0x7F;
+        table[static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>((lead ? kLeadClass : 0) | (trail ? kTrailClass : 0));
     }
-    if (twoByteMode) {
-        unit.AddEscape('(', 'B');
+    return table;
+}();
+
+bool IsLead(Byte byte) {
+    return (kByteClass[byte] & kLeadClass) != 0;
+}
+bool IsTrail(Byte byte) {
+    return (kByteClass[byte] & kTrailClass) != 0;
+}
+
+// JIS X 0208 pair -> Shift-JIS pair, by table: the first byte from j1, the second from j2 and
+// the parity of j1 (the arithmetic of JisPairToSjis).
+struct SjisPairTables {
+    std::array<Byte, 256> first{};
+    std::array<Byte, 256> secondAfterOdd{};
+    std::array<Byte, 256> secondAfterEven{};
+};
+constexpr SjisPairTables kSjisPair = [] {
+    SjisPairTables t;
+    for (int v = 0; v < 256; ++v) {
+        const auto i = static_cast<std::size_t>(v);
+        t.first[i] = static_cast<Byte>((v < 0x5F ? (v + 0xE1) / 2 : (v + 0x161) / 2) & 0xFF);
+        t.secondAfterOdd[i] = static_cast<Byte>((v < 0x60 ? v + 0x1F : v + 0x20) & 0xFF);
+        t.secondAfterEven[i] = static_cast<Byte>((v + 0x7E) & 0xFF);
     }
-    unitTwoByte = false;
-    unit.Add(first);
-    if (IsSjisLeadByte(first) && At(source, 1) != 0) {
-        unit.Add(At(source, 1));
-        return 2;
-    }
-    return 1;
+    return t;
+}();
+
+char* PutEscape(char* out, char second, char third) {
+    out[0] = static_cast<char>(kEsc);
+    out[1] = second;
+    out[2] = third;
+    return out + 3;
 }
 
 // Reads an escape sequence: sets the mode when recognised, else fills unit with the bytes to copy.
@@ -221,67 +240,143 @@ void JisPairToSjis(unsigned char& first, unsigned char& second) {
 }
 
 int SjisToJis(const char* source, int limit, char* destination) {
-    LimitedOutput out(destination, limit);
     if (limit <= 3) {
-        out.Finish();
+        destination[0] = '\0';
         return 1;
     }
-    // Three bytes stay reserved for the closing ESC ( B.
-    constexpr int kReserved = 3;
+    const Byte* in = reinterpret_cast<const Byte*>(source);
+    char* out = destination;
+    // Units must end here: three bytes stay reserved for the closing ESC ( B.
+    char* const end = destination + (limit - 3);
     bool twoByteMode = false;
     int result = 0;
-    std::size_t pos = 0;
-    while (At(source, pos) != 0) {
-        Unit unit;
-        bool unitTwoByte = false;
-        const int consumed = BuildJisUnit(source + pos, twoByteMode, unit, unitTwoByte);
-        if (!out.Fits(unit.length, kReserved)) {
+    for (;;) {
+        const Byte byte = *in;
+        if (byte == 0) {
+            break;
+        }
+        if (!twoByteMode && byte < 0x80) {
+            if (out == end) {
+                result = 1;
+                break;
+            }
+            *out++ = static_cast<char>(byte);
+            ++in;
+            continue;
+        }
+        const Byte next = in[1];
+        if (IsLead(byte) && IsTrail(next)) {
+            if (end - out < (twoByteMode ? 2 : 5)) {
+                result = 1;
+                break;
+            }
+            if (!twoByteMode) {
+                out = PutEscape(out, '$', 'B');
+                twoByteMode = true;
+            }
+            Byte j1 = byte;
+            Byte j2 = next;
+            SjisPairToJis(j1, j2);
+            *out++ = static_cast<char>(j1);
+            *out++ = static_cast<char>(j2);
+            in += 2;
+            continue;
+        }
+        // A single byte, or a lead byte without a trail byte together with the byte after it.
+        const bool withNext = IsLead(byte) && next != 0;
+        if (end - out < (twoByteMode ? 3 : 0) + (withNext ? 2 : 1)) {
             result = 1;
             break;
         }
-        out.Put(unit.bytes.data(), unit.length);
-        twoByteMode = unitTwoByte;
-        pos += static_cast<std::size_t>(consumed);
+        if (twoByteMode) {
+            out = PutEscape(out, '(', 'B');
+            twoByteMode = false;
+        }
+        *out++ = static_cast<char>(byte);
+        if (withNext) {
+            *out++ = static_cast<char>(next);
+        }
+        in += withNext ? 2 : 1;
     }
     if (twoByteMode) {
-        out.Put(kEsc);
-        out.Put('(');
-        out.Put('B');
+        out = PutEscape(out, '(', 'B');
     }
-    out.Finish();
+    *out = '\0';
     return result;
 }
 
-int JisToSjis(const char* source, int limit, char* destination) {
-    LimitedOutput out(destination, limit);
+namespace {
+
+// The conversion loop of JisToSjis. With kCheckLimit false the caller has made sure that the
+// whole output fits (it is never longer than the source), and the limit checks drop out.
+template <bool kCheckLimit>
+int ConvertJisToSjis(const Byte* in, char* out, char* const end) {
     bool twoByteMode = false;
-    int result = 0;
-    std::size_t pos = 0;
-    while (At(source, pos) != 0) {
-        Unit unit;
-        int consumed = 1;
-        const Byte byte = At(source, pos);
-        if (byte == kEsc) {
-            consumed = ReadEscape(source + pos, twoByteMode, unit);
-        } else if (twoByteMode && At(source, pos + 1) != 0) {
-            Byte s1 = byte;
-            Byte s2 = At(source, pos + 1);
-            JisPairToSjis(s1, s2);
-            unit.Add(s1);
-            unit.Add(s2);
-            consumed = 2;
+    for (;;) {
+        Byte byte = *in;
+        // Runs of one mode first, then what ends them.
+        if (twoByteMode) {
+            while (byte != 0 && byte != kEsc && in[1] != 0) {
+                if (kCheckLimit && end - out < 2) {
+                    *out = '\0';
+                    return 1;
+                }
+                const Byte next = in[1];
+                out[0] = static_cast<char>(kSjisPair.first[byte]);
+                out[1] = static_cast<char>((byte & 1) != 0 ? kSjisPair.secondAfterOdd[next]
+                                                           : kSjisPair.secondAfterEven[next]);
+                out += 2;
+                in += 2;
+                byte = *in;
+            }
         } else {
-            unit.Add(byte);
+            while (byte != 0 && byte != kEsc) {
+                if (kCheckLimit && out == end) {
+                    *out = '\0';
+                    return 1;
+                }
+                *out++ = static_cast<char>(byte);
+                byte = *++in;
+            }
         }
-        if (!out.Fits(unit.length)) {
-            result = 1;
+        if (byte == 0) {
             break;
         }
-        out.Put(unit.bytes.data(), unit.length);
-        pos += static_cast<std::size_t>(consumed);
+        if (byte == kEsc) {
+            Unit unit;
+            const int consumed = ReadEscape(reinterpret_cast<const char*>(in), twoByteMode, unit);
+            if (kCheckLimit && end - out < unit.length) {
+                *out = '\0';
+                return 1;
+            }
+            for (int i = 0; i < unit.length; ++i) {
+                *out++ = static_cast<char>(unit.bytes[static_cast<std::size_t>(i)]);
+            }
+            in += consumed;
+            continue;
+        }
+        // A lone last byte in two-byte mode is copied.
+        if (kCheckLimit && out == end) {
+            *out = '\0';
+            return 1;
+        }
+        *out++ = static_cast<char>(byte);
+        ++in;
     }
-    out.Finish();
-    return result;
+    *out = '\0';
+    return 0;
+}
+
+}  // namespace
+
+int JisToSjis(const char* source, int limit, char* destination) {
+    const Byte* in = reinterpret_cast<const Byte*>(source);
+    const std::size_t room = static_cast<std::size_t>(limit < 0 ? 0 : limit);
+    char* const end = destination + room;
+    if (std::strlen(source) <= room) {
+        return ConvertJisToSjis<false>(in, destination, end);
+    }
+    return ConvertJisToSjis<true>(in, destination, end);
 }
 
 void ToHalfWidthChar(const char* source, char* destination, int& consumed, int& produced) {
