@@ -40,6 +40,7 @@ public:
     bool IsEndRequested() const { return endRequested_; }
     int ModalResult() const { return result_; }
     bool IsModalRunning() const { return running_; }
+    bool IsEnding() const override { return endRequested_; }
 
 protected:
     // The template to build from (the given one, or the provider's); null when missing.

@@ -49,6 +49,10 @@ void CPropertyPage::OnReset() { OnCancel(); }
 
 BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
 
+bool CPropertyPage::IsEnding() const {
+    return CDialog::IsEnding() || (sheet_ != nullptr && sheet_->IsEndRequested());
+}
+
 std::string CPropertyPage::TabText() const {
     if (const n640::DialogTemplate* window = WindowTemplate()) {
         return window->caption;

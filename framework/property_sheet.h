@@ -50,6 +50,7 @@ public:
     void OnCancel() override {}
 
     CPropertySheet* GetParentSheet() const { return sheet_; }
+    bool IsEnding() const override;
     // The tab text (template caption, CP932); empty when the template is missing.
     std::string TabText() const;
 
@@ -97,6 +98,7 @@ public:
 
     // ---- For backends (user input goes through framework/user_input.h).
     bool IsEndRequested() const { return endRequested_; }
+    bool IsEnding() const override { return endRequested_; }
     int ModalResult() const { return result_; }
     // The button the user pressed (IDOK, IDCANCEL, IDHELP, ID_APPLY_NOW): the sheet's rules.
     void HandleButton(int id);

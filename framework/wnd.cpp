@@ -362,8 +362,9 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<n640::detail::WindowToken> token = window->token_;
     const unsigned generation = token->generation.load();
     host->Post([window, token, generation, message, wParam, lParam, controlId] {
-        if (!token->open.load() || token->generation.load() != generation) {
-            return;  // the window is gone
+        if (!token->open.load() || token->generation.load() != generation ||
+            window->IsEnding()) {
+            return;  // the window is gone, or its run is over
         }
         MSG msg{window, message, wParam, lParam, controlId};
         RunGuarded([&] { window->RouteMessage(msg); });
@@ -410,15 +411,23 @@ void CWnd::BindMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> hand
 }
 
 bool CWnd::RunBoundCommand(int id, UINT code) {
+    // A binding for the one id comes before a binding for a range holding it.
+    const CommandBinding* found = nullptr;
     for (const CommandBinding& binding : commands_) {
-        if (binding.code == code && id >= binding.firstId && id <= binding.lastId) {
-            // A copy: the handler may change the bindings.
-            const std::function<void(int)> handler = binding.handler;
-            handler(id);
-            return true;
+        if (binding.code != code || id < binding.firstId || id > binding.lastId) {
+            continue;
+        }
+        if (found == nullptr || (binding.firstId == binding.lastId && found->firstId != found->lastId)) {
+            found = &binding;
         }
     }
-    return false;
+    if (found == nullptr) {
+        return false;
+    }
+    // A copy: the handler may change the bindings.
+    const std::function<void(int)> handler = found->handler;
+    handler(id);
+    return true;
 }
 
 void CWnd::RouteCommand(int id, UINT code) {

@@ -136,7 +136,8 @@ public:
 
     // ---- The message map: handlers the window registers, usually in its constructor.
     // `code` is a notification code (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...). A later
-    // binding of the same id and code replaces the earlier one.
+    // binding of the same id (or range) and code replaces the earlier one; a binding of a
+    // single id goes before a range holding it.
     void BindCommand(int id, UINT code, std::function<void()> handler);
     void BindCommandRange(int firstId, int lastId, UINT code, std::function<void(int id)> handler);
     void BindMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler);
@@ -176,6 +177,9 @@ public:
     void RouteCommand(int id, UINT code);
     // Handles a message now (see PostMessage). Exceptions pass.
     LRESULT RouteMessage(MSG& msg);
+    // The window's modal run has been asked to end: messages posted to it are dropped from now
+    // on, as a classic modal loop never delivers them once it has ended.
+    virtual bool IsEnding() const { return false; }
     // Whether timer `id` of this window runs (set and not killed).
     bool HasTimer(UINT_PTR id) const;
     // Binds this control object to the model of control `id` of `window` (DDX_Control).
