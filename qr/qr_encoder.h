@@ -42,8 +42,9 @@ public:
     // first `symbolSize` columns and rows belong to the symbol; the rest are 0.
     unsigned char modules[kMaxSize][kMaxSize] = {};
 
-    // How the text of the last true result was coded: its segments in order, and the length
-    // of the data bit stream in bits before terminator and padding.
+    // How the text of the last true result was coded (meaningless after a false one): its
+    // segments in order, `index` 0 to SegmentCount() - 1, and the length of the data bit
+    // stream in bits before terminator and padding.
     int SegmentCount() const { return segments_.Count(); }
     n640::qr::Segment SegmentAt(int index) const { return segments_.At(index); }
     int StreamBits() const { return streamBits_; }

@@ -273,6 +273,8 @@ void WriteSegments(const SegmentList& segments, const std::uint8_t* text, int gr
         const Segment segment = segments.At(i);
         const int characters = segment.mode == kKanji ? segment.length / 2 : segment.length;
         writer.Put(kModeIndicator[segment.mode], kModeIndicatorBits);
+        // A stream that fits a version of the group never overflows its count fields.
+        assert(characters < (1 << CountBits(segment.mode, group)));
         writer.Put(static_cast<std::uint32_t>(characters), CountBits(segment.mode, group));
         const std::uint8_t* data = text + pos;
         switch (segment.mode) {
