@@ -1,0 +1,28 @@
+#include "res/resources.h"
+
+#include "res/dialog_template.h"
+#include "res/string_table.h"
+
+namespace {
+
+class ProgramResourceProvider final : public n640::IResourceProvider {
+public:
+    const n640::DialogTemplate* FindDialogTemplate(int id) const override {
+        return ::FindDialogTemplate(id);
+    }
+    // No bitmap resources are built in yet.
+    std::optional<n640::Bitmap> LoadBitmap(int /*id*/) const override { return std::nullopt; }
+    std::optional<std::string> LoadText(int id) const override {
+        if (!HasString(id)) {
+            return std::nullopt;
+        }
+        return LoadString(id);
+    }
+};
+
+}  // namespace
+
+const n640::IResourceProvider& ProgramResources() {
+    static const ProgramResourceProvider provider;
+    return provider;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Fixture for ui tests: the scripted backend and the program's resources.
+
+#include <gtest/gtest.h>
+
+#include "framework/testing/scripted_ui_host.h"
+#include "platform/text_encoding.h"
+#include "res/resources.h"
+
+namespace n640::testing {
+
+inline std::string Sjis(std::string_view utf8) { return Utf8ToCp932Exact(utf8).value(); }
+
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        SetResourceProvider(&ProgramResources());
+        SetAppTitle(Sjis("N640設定"));
+    }
+    ~UiTest() override { SetResourceProvider(nullptr); }
+
+    void TearDown() override { EXPECT_TRUE(host.Problems().empty()) << host.Problems().front(); }
+
+    ScriptedUiHost host;
+};
+
+}  // namespace n640::testing
