@@ -1,10 +1,10 @@
-#include "ui/error_report.h"
+#include "app/error_report.h"
 
 #include <exception>
 
 #include "framework/exception.h"
 #include "res/string_table.h"
-#include "ui/dlg_error.h"
+#include "app/dlg_error.h"
 
 void AppendErrorMessage(std::string& errorText, int stringId) { errorText += LoadString(stringId); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Fixture for ui tests: the scripted backend and the program's resources.
+// Fixture for dialog tests: the scripted backend and the program's resources.
 
 #include <gtest/gtest.h>
 

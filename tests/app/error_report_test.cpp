@@ -1,11 +1,11 @@
 // The error-list protocol and the reporting of framework exceptions with fallback texts.
 
-#include "ui/error_report.h"
+#include "app/error_report.h"
 
 #include "framework/exception.h"
 #include "res/resource.h"
 #include "res/string_table.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/app/dialog_fixture.h"
 
 namespace n640::testing {
 namespace {

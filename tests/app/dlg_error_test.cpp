@@ -1,10 +1,10 @@
 // Dialog 165 and CDlgError.
 
-#include "ui/dlg_error.h"
+#include "app/dlg_error.h"
 
 #include "res/dialog_template.h"
 #include "res/dlg_error_template.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/app/dialog_fixture.h"
 
 namespace n640::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/dlg_error.h"
+#include "app/dlg_error.h"
 
 #include "res/dlg_error_template.h"
 
