@@ -182,16 +182,16 @@ struct SettingsRecordData {
     RecordNotificationMail mail;                         // section 11
     RecordSmtp smtp;                                     // section 12
     RecordClock clock;                                   // section 13
+    // Section 15.
     std::array<int, kRecordUnitCount> mailEnabled{kDefaultMailEnabled, kDefaultMailEnabled,
-                                                  kDefaultMailEnabled,
-                                                  kDefaultMailEnabled};  // section 15
-    int allUnitsMail = kDefaultAllUnitsMail;                             // section 16
-    RecordDynamicDns ddns;                                               // section 17
-    std::string webPort = kDefaultWebPort;                               // section 18, decimal text
-    RecordWebAccess web;                                                 // section 19
-    PerEntry<std::int8_t> mailInterval =
-        FilledPerEntry(kDefaultMailInterval);  // section 20, -1 = off
-    RecordPresetTable preset;                  // sections 21-23
+                                                  kDefaultMailEnabled, kDefaultMailEnabled};
+    int allUnitsMail = kDefaultAllUnitsMail;  // section 16
+    RecordDynamicDns ddns;                    // section 17
+    std::string webPort = kDefaultWebPort;    // section 18, decimal text
+    RecordWebAccess web;                      // section 19
+    // Section 20: -1 = no mail.
+    PerEntry<std::int8_t> mailInterval = FilledPerEntry(kDefaultMailInterval);
+    RecordPresetTable preset;                                                    // sections 21-23
     PerEntry<std::uint8_t> silenceHours = FilledPerEntry(kDefaultSilenceHours);  // section 24
     PerEntry<RecordQuietHours> quietHours = FilledPerEntry(RecordQuietHours{});  // section 25
     bool operator==(const SettingsRecordData&) const = default;
