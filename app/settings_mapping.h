@@ -1,0 +1,78 @@
+#pragma once
+// The mapping between the settings model and the settings record, as pure functions: no
+// requests, no messages, no clock. The application (ReadSettings, EncodeSettings) and the
+// n640-record tool use the same functions, so what the tool shows is what the wizard reads and
+// what it builds is what the wizard writes.
+//
+//   record bytes --DecodeSettings--> SettingsModelGroups          (reading)
+//   SettingsModelGroups + preset table + PC time --BuildRecordData--> SettingsRecordData
+//   SettingsRecordData --EncodeRecord (record/record_codec.h)--> record bytes   (writing)
+//
+// The per-item conversions (ISO-2022-JP for names, subjects and the sender name, the byte
+// limits of the other texts, flags written as 1 only for the value 1, the web port text turned
+// into a number, and their ways back) are the record codec's: the model is copied into and out
+// of SettingsRecordData field by field, without a conversion of its own.
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/preset_table.h"
+#include "app/settings_model.h"
+#include "record/settings_record_data.h"
+
+// [unit][entry]: names of entries 5..14 (slots 0..4 unused), as CKrmSetupWizApp holds them.
+using ExtraEntryNameTable = std::array<std::array<std::string, kUnitEntryCount>, kChildUnitCount>;
+
+// Every model group the settings record carries, plus what reading remembers for the write.
+// The application copies its members into this structure and back; the tool holds one.
+struct SettingsModelGroups {
+    ExtraEntryNameTable extraEntryName;
+    UnitNamesArray unitNames;
+    NetworkSettings network;
+    PopSettings pop;
+    MailSendSettings mailSend;
+    UnitStateArray unitState;
+    DdnsSettings ddns;
+    WebSettings web;
+    NetworkSettings networkAsRead;  // network as decoded (set once section 8 is decoded)
+    int internalClassAsRead = 0;    // internalClassB as decoded
+
+    bool operator==(const SettingsModelGroups&) const = default;
+};
+
+// Decodes a received record into the model, one decoder after the other in the order the
+// wizard reads the settings, and stops at the first decoder that fails (section missing, too
+// few items, an item of the wrong size). Every field decoded before the failure has its new
+// value; every later field keeps the value it had. The record's validity (ValidateRecord) is
+// the caller's check; this function only relies on the decoders' bounds (never reads beyond
+// min(received, stated length)).
+//
+// Order: 1 (registered); for each unit 0..3 and entry 0..14: 20, 24, 25, 4 (name into
+// applianceName for entries 0..4, extraEntryName for 5..14); 15 (mailEnabled); 5 (dhcp and
+// the three addresses); 6; 7; 8 (then networkAsRead := network and internalClassAsRead);
+// 9; 10; 11; 12; 16 (unit 0's allUnitsMail, units 1..3 := 0); 17; 18; 19; finally section
+// 5's global address source, URL and ping interval.
+// Never touched: unitKind, entryRegistered, entryKeep (the child-terminal check's), the
+// unused applianceName slots 5..14, extraEntryName slots 0..4, web.accessUri.
+//
+// Returns 0 when every step completed, 1 at the first failure; `failedSection`, when not
+// null, receives the id of the section whose decoder failed (0 on success).
+int DecodeSettings(const std::uint8_t* record, std::size_t received, SettingsModelGroups& model,
+                   int* failedSection = nullptr);
+
+// The record's section 13 from a local date and time (the PC clock when a record is made).
+RecordClock RecordClockFromLocalTime(std::chrono::system_clock::time_point time);
+
+// Sections 21 to 23 from the preset appliance table: every row's tap name and numbers 1..4,
+// the default names of rows 1..5 and the sensor places of rows 1..9.
+RecordPresetTable BuildPresetRecordTable(const std::array<PresetAppliance, kPresetRecordCount>& table);
+
+// Everything EncodeRecord writes: the model groups field by field (entry name (u, e) from
+// unitNames[u].applianceName[e] for e < 5 and extraEntryName[u][e] for e >= 5; section 16 from
+// unit 0's allUnitsMail), the preset table, and `clock` for section 13. Pure: the same inputs
+// always give the same data.
+SettingsRecordData BuildRecordData(const SettingsModelGroups& model, const RecordPresetTable& preset,
+                                   const RecordClock& clock);
