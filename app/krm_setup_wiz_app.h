@@ -19,8 +19,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_environment.h"
+#include "app/settings_mapping.h"
 #include "app/settings_model.h"
 #include "app/terminal_data.h"
 #include "framework/app.h"
@@ -124,6 +126,41 @@ public:
     // IPv4 address of the home server, first octet most significant; 0 = none found.
     std::uint32_t GetHomeServerAddress() const { return m_homeServerAddress; }
 
+    // ---- Reading and writing the settings (app/settings_transfer.cpp). User-interface thread
+    // only; each request blocks it (about 10 s at most when the home server does not answer).
+    // Requests go to m_homeServerAddress with m_environment.http (port, time limits); the PC
+    // clock written into the record is m_environment.clock's local date and time.
+
+    // Reads the record (`read`), checks it, reads the access text (`uri_read`) and decodes the
+    // record into the model (app/settings_mapping.h). A failed `read` or an invalid record
+    // shows its warning, sets m_readFailed and posts a close request to the sheet. A failed
+    // `uri_read` shows its warning and keeps accessUri. A decoder error leaves the model
+    // partly filled, silently. True only when every step completed; false at once when no
+    // home server address is known.
+    bool ReadSettings();
+    // The write of "全データ送信": encode, release the RF devices, `setting`, read back and
+    // compare. Reports through the error list / message boxes and the flags m_writeFailed,
+    // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
+    // success shows "設定完了" and sends the sheet a close request (handled before returning).
+    void WriteSettings();
+    // Encodes the model, the preset appliance table and the PC clock into a version 2.7
+    // record. True when the record fits kRecordBufferSize bytes and validates; `record` then
+    // holds exactly the record (its stated length). False otherwise (`record` unspecified).
+    bool EncodeSettings(std::vector<std::uint8_t>& record);
+    // `release_rf` (body: unit 1..4, entry 1..5) for each entry 0..4 of each RF sensor unit
+    // whose entryRegistered differs from entryKeep, in unit and entry order. False at the first
+    // request that fails; true otherwise, also when nothing had to be released.
+    bool ReleaseRfDevices();
+    // True when dhcp, ipAddress or subnetMask differ from the values read.
+    bool IsNetworkChanged() const;
+
+    // ---- Reporting. Texts by string-table number.
+    // A message box owned by the sheet (the innermost modal window when no sheet runs):
+    // MB_OK, with MB_ICONEXCLAMATION when `warning`. Waits for the user.
+    void ShowMessage(bool warning, int captionId, int textId);
+    // The error dialog (165) with one text, modal.
+    void ShowErrorList(int textId);
+
 protected:
     // Start-up stages (app/startup.cpp). Each runs its modal window; false ends the run.
     bool SearchHomeServer();
@@ -133,6 +170,13 @@ protected:
     // User-interface thread, after the check: copies the parsed terminal fields (unitKind,
     // entryRegistered, entryKeep) into m_unitState. Nothing when the data is not valid.
     void ApplyTerminalState();
+
+    // The model groups the record carries, copied out of and into the members (reading and
+    // writing go through app/settings_mapping.h with them).
+    SettingsModelGroups GetModelGroups() const;
+    void SetModelGroups(const SettingsModelGroups& groups);
+    // One request to the home server with a CHttp of its own; returns the CHttp result.
+    int RequestHomeServer(int method, const char* operation, std::uint8_t* data, int& length);
 
     // Start-up.
     std::shared_ptr<void> m_hMutex;      // the single-instance lock while held; reset releases it

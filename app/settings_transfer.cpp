@@ -1,0 +1,228 @@
+// Reading and writing the settings record, and the application's two reporting operations.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "app/dlg_error.h"
+#include "app/krm_setup_wiz_app.h"
+#include "app/preset_table.h"
+#include "app/settings_mapping.h"
+#include "framework/all.h"
+#include "net/http.h"
+#include "record/record_codec.h"
+#include "res/string_table.h"
+
+namespace {
+
+// Bytes of the access text that are kept (a zero byte follows them).
+constexpr int kAccessTextSize = 41;
+
+// The error-list text for a request that failed: no answer, or anything else.
+int RequestFailureText(int result) {
+    return result == kHttpNoAnswer ? IDS_CANNOT_CONNECT : IDS_UNEXPECTED_FAILURE;
+}
+
+}  // namespace
+
+// ---- Model groups.
+
+SettingsModelGroups CKrmSetupWizApp::GetModelGroups() const {
+    return {m_extraEntryName, m_unitNames, m_network,       m_pop,
+            m_mailSend,       m_unitState, m_ddns,          m_web,
+            m_networkAsRead,  m_internalClassAsRead};
+}
+
+void CKrmSetupWizApp::SetModelGroups(const SettingsModelGroups& groups) {
+    m_extraEntryName = groups.extraEntryName;
+    m_unitNames = groups.unitNames;
+    m_network = groups.network;
+    m_pop = groups.pop;
+    m_mailSend = groups.mailSend;
+    m_unitState = groups.unitState;
+    m_ddns = groups.ddns;
+    m_web = groups.web;
+    m_networkAsRead = groups.networkAsRead;
+    m_internalClassAsRead = groups.internalClassAsRead;
+}
+
+int CKrmSetupWizApp::RequestHomeServer(int method, const char* operation, std::uint8_t* data,
+                                       int& length) {
+    CHttp http(m_environment.http);
+    int status = 0;
+    int result = 0;
+    http.Request(method, m_homeServerAddress, operation, data, length, status, result);
+    return result;
+}
+
+// ---- Reading.
+
+bool CKrmSetupWizApp::ReadSettings() {
+    if (m_homeServerAddress == 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> record(kRecordBufferSize);
+    int received = static_cast<int>(record.size());
+    if (RequestHomeServer(kHttpMethodRead, "read", record.data(), received) != kHttpSuccess) {
+        ShowMessage(true, IDS_READ_FAILED_CAPTION, IDS_READ_FAILED);
+        m_readFailed = true;
+        if (m_pSheet != nullptr) {
+            m_pSheet->PostMessage(WM_CLOSE);
+        }
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(received);
+    if (ValidateRecord(record.data(), size) != 0) {
+        ShowMessage(true, IDS_RECORD_INVALID_CAPTION, IDS_RECORD_INVALID);
+        m_readFailed = true;
+        if (m_pSheet != nullptr) {
+            m_pSheet->PostMessage(WM_CLOSE);
+        }
+        return false;
+    }
+
+    // The access text: a failure is shown and reading goes on without it.
+    std::array<std::uint8_t, kAccessTextSize + 1> accessText{};
+    int accessLength = kAccessTextSize;
+    if (RequestHomeServer(kHttpMethodRead, "uri_read", accessText.data(), accessLength) !=
+        kHttpSuccess) {
+        ShowMessage(true, IDS_URI_READ_FAILED_CAPTION, IDS_URI_READ_FAILED);
+    } else {
+        accessText[static_cast<std::size_t>(accessLength)] = 0;
+        m_web.accessUri = reinterpret_cast<const char*>(accessText.data());
+    }
+
+    SettingsModelGroups groups = GetModelGroups();
+    const int decodeError = DecodeSettings(record.data(), size, groups);
+    SetModelGroups(groups);
+    return decodeError == 0;
+}
+
+// ---- Writing.
+
+bool CKrmSetupWizApp::IsNetworkChanged() const {
+    return m_network.dhcp != m_networkAsRead.dhcp ||
+           m_network.ipAddress != m_networkAsRead.ipAddress ||
+           m_network.subnetMask != m_networkAsRead.subnetMask;
+}
+
+bool CKrmSetupWizApp::EncodeSettings(std::vector<std::uint8_t>& record) {
+    // The PC's local date and time, taken once, for section 13.
+    const RecordClock clock = RecordClockFromLocalTime(m_environment.clock->WallNow());
+    const SettingsRecordData data =
+        BuildRecordData(GetModelGroups(), BuildPresetRecordTable(PresetTable()), clock);
+    record.assign(kRecordBufferSize, 0);
+    if (EncodeRecord(data, record.size(), record.data()) != 0 ||
+        ValidateRecord(record.data(), record.size()) != 0) {
+        return false;
+    }
+    record.resize(RecordLength(record.data(), record.size()));
+    return true;
+}
+
+bool CKrmSetupWizApp::ReleaseRfDevices() {
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        const ChildUnitState& state = m_unitState[static_cast<std::size_t>(u)];
+        if (state.unitKind != kUnitKindRfSensor) {
+            continue;
+        }
+        for (int e = 0; e < kApplianceCount; ++e) {
+            const auto ei = static_cast<std::size_t>(e);
+            if (state.entryRegistered[ei] == state.entryKeep[ei]) {
+                continue;
+            }
+            std::array<std::uint8_t, 2> body = {static_cast<std::uint8_t>(u + 1),
+                                                static_cast<std::uint8_t>(e + 1)};
+            int length = static_cast<int>(body.size());
+            if (RequestHomeServer(kHttpMethodWrite, "release_rf", body.data(), length) !=
+                kHttpSuccess) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CKrmSetupWizApp::WriteSettings() {
+    if (m_writeDone) {
+        return;
+    }
+    std::vector<std::uint8_t> record;
+    if (!EncodeSettings(record)) {
+        m_writeFailed = true;
+        ShowErrorList(IDS_ENCODE_FAILED);
+        return;
+    }
+    if (m_homeServerAddress == 0) {
+        m_writeFailed = true;
+        ShowErrorList(IDS_CANNOT_CONNECT);
+        return;
+    }
+    if (!ReleaseRfDevices()) {
+        m_writeFailed = true;
+        ShowErrorList(IDS_UNEXPECTED_FAILURE);
+        return;
+    }
+    if (IsNetworkChanged()) {
+        m_networkChanged = true;
+    }
+
+    int length = static_cast<int>(record.size());
+    const int sent = RequestHomeServer(kHttpMethodWrite, "setting", record.data(), length);
+    if (sent != kHttpSuccess) {
+        m_writeFailed = true;
+        ShowErrorList(RequestFailureText(sent));
+        return;
+    }
+
+    // Read-back, unless the internal address class changed: the home server then restarts its
+    // network and the record it answers differs.
+    if (m_internalClassAsRead == m_network.internalClassB) {
+        std::vector<std::uint8_t> readBack(kRecordBufferSize);
+        int received = static_cast<int>(readBack.size());
+        const int read =
+            RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received);
+        if (read != kHttpSuccess) {
+            // After a change of its address the home server no longer answers at the old one.
+            if (!m_networkChanged) {
+                m_writeFailed = true;
+                ShowErrorList(RequestFailureText(read));
+                return;
+            }
+        } else {
+            const auto size = static_cast<std::size_t>(received);
+            const bool same = size == record.size() &&
+                              std::equal(record.begin(), record.end(), readBack.begin());
+            if (ValidateRecord(readBack.data(), size) != 0 || !same) {
+                ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
+                m_verifyFailed = true;
+                return;
+            }
+        }
+    }
+
+    m_writeDone = true;
+    ShowMessage(false, IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE);
+    if (m_pSheet != nullptr) {
+        m_pSheet->SendMessage(WM_CLOSE);
+    }
+}
+
+// ---- Reporting.
+
+void CKrmSetupWizApp::ShowMessage(bool warning, int captionId, int textId) {
+    const std::string caption = LoadString(captionId);
+    const std::string text = LoadString(textId);
+    const UINT style = warning ? MB_OK | MB_ICONEXCLAMATION : MB_OK;
+    if (m_pSheet != nullptr) {
+        m_pSheet->MessageBox(text, caption, style);
+    } else if (n640::IUiHost* host = n640::GetUiHost()) {
+        host->MessageBox(n640::ActiveModalWindow(), text, caption, style);
+    }
+}
+
+void CKrmSetupWizApp::ShowErrorList(int textId) {
+    CDlgError dialog;
+    dialog.SetErrorText(LoadString(textId));
+    dialog.DoModal();
+}
