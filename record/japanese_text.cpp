@@ -145,16 +145,15 @@ bool IsTrail(Byte byte) {
 // the parity of j1 (the arithmetic of JisPairToSjis).
 struct SjisPairTables {
     std::array<Byte, 256> first{};
-    std::array<Byte, 256> secondAfterOdd{};
-    std::array<Byte, 256> secondAfterEven{};
+    std::array<std::array<Byte, 256>, 2> second{};  // [parity of j1][j2]
 };
 constexpr SjisPairTables kSjisPair = [] {
     SjisPairTables t;
     for (int v = 0; v < 256; ++v) {
         const auto i = static_cast<std::size_t>(v);
         t.first[i] = static_cast<Byte>((v < 0x5F ? (v + 0xE1) / 2 : (v + 0x161) / 2) & 0xFF);
-        t.secondAfterOdd[i] = static_cast<Byte>((v < 0x60 ? v + 0x1F : v + 0x20) & 0xFF);
-        t.secondAfterEven[i] = static_cast<Byte>((v + 0x7E) & 0xFF);
+        t.second[1][i] = static_cast<Byte>((v < 0x60 ? v + 0x1F : v + 0x20) & 0xFF);
+        t.second[0][i] = static_cast<Byte>((v + 0x7E) & 0xFF);
     }
     return t;
 }();
@@ -323,8 +322,7 @@ int ConvertJisToSjis(const Byte* in, char* out, char* const end) {
                 }
                 const Byte next = in[1];
                 out[0] = static_cast<char>(kSjisPair.first[byte]);
-                out[1] = static_cast<char>((byte & 1) != 0 ? kSjisPair.secondAfterOdd[next]
-                                                           : kSjisPair.secondAfterEven[next]);
+                out[1] = static_cast<char>(kSjisPair.second[byte & 1][next]);
                 out += 2;
                 in += 2;
                 byte = *in;
@@ -343,6 +341,17 @@ int ConvertJisToSjis(const Byte* in, char* out, char* const end) {
             break;
         }
         if (byte == kEsc) {
+            // The two designations every writer uses, without building a unit.
+            if (in[1] == '$' && in[2] == 'B') {
+                twoByteMode = true;
+                in += 3;
+                continue;
+            }
+            if (in[1] == '(' && in[2] == 'B') {
+                twoByteMode = false;
+                in += 3;
+                continue;
+            }
             Unit unit;
             const int consumed = ReadEscape(reinterpret_cast<const char*>(in), twoByteMode, unit);
             if (kCheckLimit && end - out < unit.length) {
