@@ -1,6 +1,6 @@
 #pragma once
 // Numbers of the two start-up dialogs and of their controls: the search dialog (143) and the
-// child-terminal check dialog (207). The templates are in res/startup_dialogs.cpp.
+// child-terminal check dialog (207), and their templates (res/startup_dialogs.cpp).
 
 // Search dialog "ホームサーバー探索中･･･".
 inline constexpr int IDD_DLG_PROG = 143;
@@ -17,3 +17,10 @@ inline constexpr int IDC_CON_STATE_BUTTON = 1159;  // "キャンセル"; after t
 inline constexpr int IDC_CON_STATE_LINE1 = 1160;   // static text, line 1
 inline constexpr int IDC_CON_STATE_LINE2 = 1161;   // static text, line 2
 inline constexpr int IDC_CON_STATE_LINE3 = 1162;   // static text, line 3
+
+namespace n640 {
+struct DialogTemplate;
+}
+
+// The template of dialog `id` (IDD_DLG_PROG or IDD_DLG_CON_STATE), or null for other ids.
+const n640::DialogTemplate* FindStartupDialogTemplate(int id);
