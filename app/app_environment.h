@@ -9,12 +9,15 @@
 // them with loopback tables, free ports, short limits and a manual clock, so that nothing
 // they run ever sends beyond loopback.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "discovery/reply.h"
 #include "net/http.h"
 #include "platform/clock.h"
+#include "platform/ipv4_address.h"
 #include "platform/ipv4_interfaces.h"
 
 struct AppEnvironment {
@@ -32,3 +35,36 @@ struct AppEnvironment {
     // Time of the terminal check's waits (the cancel waits for a running step). Not owned.
     n640::Clock* clock = &n640::SystemClock();
 };
+
+// The loopback address the demo's emulator listens on. Not 127.0.0.1: the interface table
+// leaves that one out, as it does on a real PC.
+inline constexpr std::uint32_t kDemoLoopbackAddress = n640::MakeIpv4(127, 0, 0, 2);
+
+// True for 127.0.0.0/8.
+constexpr bool IsLoopbackAddress(std::uint32_t address) { return (address >> 24) == 127; }
+
+// An environment in which nothing leaves loopback: the interface table lists only
+// `address` with the mask 255.255.255.255, so the search's single pass probes exactly
+// `address` (its own directed broadcast), and the pass made when no interface is listed goes
+// there too; discovery probes go to `udpPort` from a free local port, HTTP to `httpPort`.
+// Everything else keeps its default. Throws std::invalid_argument unless `address` is in
+// 127.0.0.0/8 and is not 127.0.0.1.
+inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t udpPort,
+                                          std::uint16_t httpPort) {
+    if (!IsLoopbackAddress(address) || address == n640::kLoopbackAddress) {
+        throw std::invalid_argument("not a loopback address other than 127.0.0.1: " +
+                                    n640::FormatIpv4(address));
+    }
+    AppEnvironment environment;
+    environment.interfaceSource = [address] {
+        n640::Ipv4InterfaceTable table;
+        table.status = n640::Ipv4InterfaceTable::Status::Ok;
+        table.rows.push_back({address, 0xFFFFFFFF, "lo"});
+        return table;
+    };
+    environment.discovery.localPort = 0;
+    environment.discovery.remotePort = udpPort;
+    environment.discovery.noInterfaceDestination = address;
+    environment.http.port = httpPort;
+    return environment;
+}

@@ -34,8 +34,9 @@ public:
     std::uint32_t GetFoundAddress() const { return m_foundAddress; }
 
     // For observers (tests): the discovery's result right now, before the dialog's next tick
-    // takes it; the tick count; the progress maximum.
+    // takes it; whether the search worker runs; the tick count; the progress maximum.
     ReplyResult SearchResult() const { return m_reply->GetResult(); }
+    bool IsSearching() const { return m_reply->IsRunning(); }
     int TickCount() const { return m_tickCount; }
     int ProgressMax() const { return m_progressMax; }
 
