@@ -1,0 +1,38 @@
+#pragma once
+// Settings records the emulator starts from: the factory record of a new home server and a
+// filled-in demo record for the wizard's demo mode and for tests.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "record/settings_record_data.h"
+#include "sim/home_server_protocol.h"
+
+namespace n640 {
+
+// Child units of the demo: an RF sensor unit, a power-tap unit, a remote-control unit and an
+// empty place (the emulator's default units).
+inline constexpr std::array<UnitKind, kChildUnitCount> kDemoUnits = {
+    UnitKind::kRfSensor, UnitKind::kPowerTap, UnitKind::kRemoteControl, UnitKind::kNone};
+
+// A new home server: no unit registered, DHCP and automatic DNS, an NTP server, mail not set
+// up. Texts are Shift-JIS, as SettingsRecordData holds them.
+SettingsRecordData FactorySettingsData();
+
+// A home server in use: every connected unit of `units` registered with five appliance names
+// that suit its kind (taken from the wizard's preset lists), fixed addressing, two
+// login-permitted terminals, and mail settings complete enough for the wizard to write
+// (destination, subject, sender, provider SMTP server; no account passwords).
+SettingsRecordData DemoSettingsData(
+    const std::array<UnitKind, kChildUnitCount>& units = kDemoUnits);
+
+// The version 2.7 record EncodeRecord makes of `data`. Throws std::runtime_error when the
+// data does not encode (a text too long for its item).
+std::vector<std::uint8_t> EncodeSettingsRecord(const SettingsRecordData& data);
+
+std::vector<std::uint8_t> BuildFactoryRecord();
+std::vector<std::uint8_t> BuildDemoRecord(
+    const std::array<UnitKind, kChildUnitCount>& units = kDemoUnits);
+
+}  // namespace n640

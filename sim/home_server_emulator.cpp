@@ -1,0 +1,390 @@
+#include "sim/home_server_emulator.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "platform/ipv4_address.h"
+#include "sim/demo_record.h"
+
+namespace n640 {
+namespace {
+
+constexpr std::size_t kLogLimit = 1000;
+constexpr std::size_t kLoggedTargetLimit = 64;
+constexpr auto kUdpPollInterval = std::chrono::milliseconds(50);
+constexpr const char* kContentType = "application/octet-stream";
+
+// What the handler learnt about the currentRequest HTTP request, for the logger, which httplib runs
+// on the same thread right after the answer is sent.
+struct CurrentRequest {
+    bool handled = false;
+    std::size_t bodyBytes = 0;
+    std::string note;
+};
+thread_local CurrentRequest currentRequest;
+
+std::optional<std::uint32_t> ParseIpv4(const std::string& text) {
+    in_addr address{};
+    if (::inet_pton(AF_INET, text.c_str(), &address) != 1) {
+        return std::nullopt;
+    }
+    return ntohl(address.s_addr);
+}
+
+// Requests come from anywhere: keep their paths from garbling a log line or a terminal.
+std::string PrintableTarget(const std::string& path) {
+    std::string text = path.starts_with('/') ? path.substr(1) : path;
+    if (text.size() > kLoggedTargetLimit) {
+        text.resize(kLoggedTargetLimit);
+    }
+    for (char& c : text) {
+        if (c < 0x21 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+// Only SO_REUSEADDR: a second server on the same port must fail to bind, not share it.
+void ExclusiveSocketOptions(int socket) {
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+std::string BodyBytes(std::span<const std::uint8_t> bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::span<const std::uint8_t> AsBytes(const std::string& body) {
+    return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+}
+
+}  // namespace
+
+HomeServerEmulator::HomeServerEmulator(HomeServerOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clock != nullptr ? *options_.clock : SystemClock()),
+      units_(MakeChildUnits(options_.units)) {}
+
+HomeServerEmulator::~HomeServerEmulator() {
+    Stop();
+}
+
+HomeServerPorts HomeServerEmulator::Start() {
+    if (started_) {
+        throw std::logic_error("HomeServerEmulator::Start called twice");
+    }
+    started_ = true;
+    const auto address = ParseIpv4(options_.bindAddress);
+    if (!address) {
+        throw HomeServerStartError("not an IPv4 address: " + options_.bindAddress);
+    }
+    // The record first: a bad state file must stop us before anything is bound
+    std::vector<std::uint8_t> initial =
+        options_.initialRecord.empty() ? BuildFactoryRecord() : options_.initialRecord;
+    try {
+        store_ = options_.stateFile ? std::make_unique<RecordStore>(*options_.stateFile, initial)
+                                    : std::make_unique<RecordStore>(initial);
+    } catch (const std::exception& e) {
+        throw HomeServerStartError(e.what());
+    }
+    // Discovery socket
+    if (!udp_.Open(options_.udpPort, *address)) {
+        throw HomeServerStartError("cannot bind udp " + options_.bindAddress + ":" +
+                                   std::to_string(options_.udpPort) + ": " +
+                                   std::strerror(udp_.LastError()));
+    }
+    ports_.udp = udp_.LocalPort();
+    // HTTP socket
+    http_ = std::make_unique<httplib::Server>();
+    http_->set_socket_options(ExclusiveSocketOptions);
+    http_->set_payload_max_length(kMaxRecordSize);
+    http_->set_keep_alive_timeout(1);
+    http_->set_read_timeout(2, 0);
+    http_->set_write_timeout(2, 0);
+    RegisterOperations();
+    const int port =
+        options_.httpPort == 0
+            ? http_->bind_to_any_port(options_.bindAddress)
+            : (http_->bind_to_port(options_.bindAddress, options_.httpPort) ? options_.httpPort
+                                                                            : -1);
+    if (port <= 0) {
+        const int error = errno;
+        udp_.Close();
+        http_.reset();
+        throw HomeServerStartError("cannot bind http " + options_.bindAddress + ":" +
+                                   std::to_string(options_.httpPort) + ": " + std::strerror(error));
+    }
+    ports_.http = static_cast<std::uint16_t>(port);
+    // Serve; Stop() may only run once the listener is up, or it would miss it
+    running_ = true;
+    httpThread_ = std::thread([this] {
+        http_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    udpThread_ = std::thread([this] { ServeDiscovery(); });
+    while (!http_->is_running() && !listenEnded_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return ports_;
+}
+
+void HomeServerEmulator::Stop() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (http_) {
+        http_->stop();
+    }
+    if (httpThread_.joinable()) {
+        httpThread_.join();
+    }
+    if (udpThread_.joinable()) {
+        udpThread_.join();
+    }
+    udp_.Close();
+    running_ = false;
+}
+
+std::vector<std::uint8_t> HomeServerEmulator::Record() const {
+    return store_ ? store_->Get() : std::vector<std::uint8_t>{};
+}
+
+bool HomeServerEmulator::ReplaceRecord(std::span<const std::uint8_t> record, std::string& error) {
+    if (!store_) {
+        error = "the emulator has not been started";
+        return false;
+    }
+    return store_->Put(record, error) == RecordStore::Result::kStored;
+}
+
+ChildUnits HomeServerEmulator::Units() const {
+    std::lock_guard lock(unitsMutex_);
+    return units_;
+}
+
+TerminalData HomeServerEmulator::TerminalAnswer() const {
+    const bool ready = IsTerminalDataReady();
+    std::lock_guard lock(unitsMutex_);
+    return BuildTerminalData(units_, ready);
+}
+
+std::vector<HomeServerRequest> HomeServerEmulator::RequestLog() const {
+    std::lock_guard lock(logMutex_);
+    return {log_.begin(), log_.end()};
+}
+
+void HomeServerEmulator::AddToLog(HomeServerRequest request) {
+    std::lock_guard lock(logMutex_);
+    if (log_.size() == kLogLimit) {
+        log_.pop_front();
+    }
+    log_.push_back(request);
+    // Under the lock, so that callbacks never overlap
+    if (options_.onRequest) {
+        options_.onRequest(log_.back());
+    }
+}
+
+bool HomeServerEmulator::WaitOrStop(std::chrono::milliseconds delay) {
+    std::unique_lock lock(stopMutex_);
+    return !stopSignal_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+// --- discovery ---
+
+void HomeServerEmulator::ServeDiscovery() {
+    for (;;) {
+        {
+            std::lock_guard lock(stopMutex_);
+            if (stopping_) {
+                return;
+            }
+        }
+        if (udp_.WaitReadable(kUdpPollInterval)) {
+            HandleDatagram();
+        }
+    }
+}
+
+void HomeServerEmulator::HandleDatagram() {
+    std::array<std::uint8_t, 64> buffer{};
+    std::uint32_t sender = 0;
+    std::uint16_t senderPort = 0;
+    const long length = udp_.ReceiveFrom(buffer.data(), buffer.size(), &sender, &senderPort);
+    if (length < 0) {
+        return;
+    }
+    HomeServerRequest entry;
+    entry.channel = HomeServerRequest::Channel::kUdp;
+    entry.peer = FormatIpv4(sender) + ":" + std::to_string(senderPort);
+    entry.target = "probe";
+    entry.requestBytes = static_cast<std::size_t>(length);
+    const std::size_t kept = std::min(static_cast<std::size_t>(length), buffer.size());
+    if (!IsDiscoveryProbe(std::span(buffer.data(), kept))) {
+        entry.note = "not a probe";
+    } else if (options_.silentDiscovery) {
+        entry.note = "silent";
+    } else {
+        const DiscoveryDatagram answer = BuildDiscoveryAnswer(options_.discoveryValue);
+        if (udp_.SendTo(answer.data(), answer.size(), sender, senderPort) ==
+            static_cast<long>(answer.size())) {
+            entry.answerBytes = answer.size();
+        } else {
+            entry.note = std::string("answer not sent: ") + std::strerror(udp_.LastError());
+        }
+    }
+    AddToLog(std::move(entry));
+}
+
+// --- HTTP ---
+
+// A request without Content-Length or Transfer-Encoding has an empty body (clients that
+// post nothing may leave both out), so the body is read only when one of them is present.
+// httplib limits bodies of a stated length itself; the limit holds for chunked ones too.
+bool ReadBody(const httplib::Request& request, const httplib::ContentReader& reader,
+              httplib::Response& response, std::string& body) {
+    if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
+        return true;
+    }
+    bool tooLong = false;
+    const bool read = reader([&](const char* data, std::size_t length) {
+        tooLong = body.size() + length > kMaxRecordSize;
+        if (!tooLong) {
+            body.append(data, length);
+        }
+        return !tooLong;
+    });
+    if (tooLong) {
+        response.status = 413;
+    }
+    return read && !tooLong;
+}
+
+void HomeServerEmulator::RegisterOperations() {
+    for (const HomeServerOperation operation : kHomeServerOperations) {
+        http_->Post("/" + std::string(OperationName(operation)),
+                    [this, operation](const httplib::Request& request, httplib::Response& response,
+                                      const httplib::ContentReader& reader) {
+                        std::string body;
+                        currentRequest.handled = true;
+                        // A refused body (too long, broken) leaves httplib's status in place
+                        if (ReadBody(request, reader, response, body)) {
+                            currentRequest.bodyBytes = body.size();
+                            HandleOperation(operation, body, response);
+                        }
+                    });
+    }
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        currentRequest = CurrentRequest{};
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        HomeServerRequest entry;
+        entry.peer = request.remote_addr + ":" + std::to_string(request.remote_port);
+        entry.method = PrintableTarget(request.method);
+        entry.target = PrintableTarget(request.path);
+        entry.requestBytes =
+            currentRequest.handled ? currentRequest.bodyBytes : request.body.size();
+        entry.status = response.status;
+        entry.answerBytes = response.body.size();
+        entry.note = std::exchange(currentRequest, {}).note;
+        if (entry.status == 413) {
+            entry.note = "body over " + std::to_string(kMaxRecordSize) + " bytes";
+        }
+        AddToLog(std::move(entry));
+    });
+}
+
+void HomeServerEmulator::HandleOperation(HomeServerOperation operation, const std::string& body,
+                                         httplib::Response& response) {
+    if (const auto delay = options_.delays.find(operation); delay != options_.delays.end()) {
+        ++heldAnswers_;
+        const bool waited = WaitOrStop(delay->second);
+        --heldAnswers_;
+        if (!waited) {
+            response.status = 503;
+            currentRequest.note = "stopping";
+            return;
+        }
+    }
+    if (const auto forced = options_.statuses.find(operation); forced != options_.statuses.end()) {
+        response.status = forced->second;
+        currentRequest.note = "status set by option";
+        return;
+    }
+    CarryOut(operation, body, response);
+}
+
+void HomeServerEmulator::CarryOut(HomeServerOperation operation, const std::string& body,
+                                  httplib::Response& response) {
+    response.status = 200;
+    switch (operation) {
+        case HomeServerOperation::kRead:
+            response.set_content(BodyBytes(store_->Get()), kContentType);
+            return;
+        case HomeServerOperation::kUriRead:
+            response.set_content(options_.accessText, kContentType);
+            return;
+        case HomeServerOperation::kSetting: {
+            std::string error;
+            switch (store_->Put(AsBytes(body), error)) {
+                case RecordStore::Result::kStored:
+                    currentRequest.note = "record stored";
+                    return;
+                case RecordStore::Result::kRefused:
+                    response.status = 400;
+                    break;
+                case RecordStore::Result::kWriteFailed:
+                    response.status = 500;
+                    break;
+            }
+            currentRequest.note = "record refused: " + error;
+            return;
+        }
+        case HomeServerOperation::kKrmnetUpdate: {
+            std::lock_guard lock(unitsMutex_);
+            lastUpdate_ = clock_.Now();
+            return;
+        }
+        case HomeServerOperation::kKrmnetRead: {
+            const TerminalData data = TerminalAnswer();
+            response.set_content(BodyBytes(data), kContentType);
+            if (data[0] != kTerminalReady) {
+                currentRequest.note = "collecting";
+            }
+            return;
+        }
+        case HomeServerOperation::kReleaseRf: {
+            std::lock_guard lock(unitsMutex_);
+            const auto place = ParseRfRelease(AsBytes(body), units_);
+            if (!place) {
+                response.status = 400;
+                currentRequest.note = "not an RF device place";
+                return;
+            }
+            units_[place->unit].entryPresent[place->entry] = false;
+            currentRequest.note = "released unit " + std::to_string(place->unit + 1) + " entry " +
+                                  std::to_string(place->entry + 1);
+            return;
+        }
+    }
+}
+
+bool HomeServerEmulator::IsTerminalDataReady() const {
+    if (options_.readyAfter.count() <= 0) {
+        return true;
+    }
+    std::lock_guard lock(unitsMutex_);
+    return lastUpdate_ && clock_.Now() - *lastUpdate_ >= options_.readyAfter;
+}
+
+}  // namespace n640

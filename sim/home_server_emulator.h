@@ -1,0 +1,151 @@
+#pragma once
+// An emulated KRM-N640 home server on a local address: it answers discovery probes over UDP
+// and the six HTTP operations (read, uri_read, setting, krmnet_update, krmnet_read,
+// release_rf), keeps a settings record (in memory or in a state file) and the child units
+// given in its options. Used by the n640-homeserver program, by tests and by the wizard's
+// demo mode, all in-process through this class.
+//
+//   HomeServerOptions options;
+//   options.udpPort = 0;                       // any free port
+//   options.httpPort = 0;
+//   options.initialRecord = BuildDemoRecord(); // sim/demo_record.h
+//   HomeServerEmulator server(options);
+//   HomeServerPorts ports = server.Start();    // the real ports
+//   ...
+//   server.Stop();                             // or let the destructor do it
+//
+// Behaviour, per request:
+// - UDP: a 16-byte datagram beginning "REPLY" with kind 0 or 1 in byte 7 is answered with
+//   the 16-byte discovery answer (kind 0x80), sent to the datagram's source address and
+//   port from the bound address. Everything else is ignored.
+// - HTTP, POST /<operation>; any other path gives 404, a body over 17589 bytes 413:
+//   read          200, the stored record;
+//   uri_read      200, the access text;
+//   setting       200 and the body becomes the stored record when it is a valid settings
+//                 record exactly as long as the length it states; otherwise 400 and the
+//                 old record stays; 500 when the state file cannot be written (the old
+//                 record stays, in memory and on disk);
+//   krmnet_update 200, starts a new collection (see HomeServerOptions::readyAfter);
+//   krmnet_read   200, the 133-byte terminal data (status byte 4 when ready, else 3);
+//   release_rf    200 and the entry is cleared for a two-byte body naming an RF sensor
+//                 unit 1..4 and entry 1..5; 400 for every other body.
+//   A delay set for an operation holds its answer back (Stop() cuts it short: 503); a
+//   status set for an operation replaces its answer (empty body, operation not done).
+//
+// Threads: Start(), Stop() and the destructor from one owner thread. Record(), Units(),
+// TerminalAnswer(), ReplaceRecord() and RequestLog() may be called from any thread while
+// the server runs. Requests are served on the emulator's own threads.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/udp_socket.h"
+#include "sim/home_server_options.h"
+#include "sim/record_store.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace n640 {
+
+struct HomeServerPorts {
+    std::uint16_t udp = 0;
+    std::uint16_t http = 0;
+};
+
+// Start() failed: bad bind address, a port in use, an unreadable or invalid state file.
+class HomeServerStartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HomeServerEmulator {
+public:
+    explicit HomeServerEmulator(HomeServerOptions options);
+    ~HomeServerEmulator();  // Stop()
+    HomeServerEmulator(const HomeServerEmulator&) = delete;
+    HomeServerEmulator& operator=(const HomeServerEmulator&) = delete;
+
+    // Loads or creates the record, binds both sockets and starts serving. Returns the bound
+    // ports (the ones the system chose for port 0). Throws HomeServerStartError with a
+    // one-line reason, leaving nothing bound. Only one Start() per object; a second call
+    // throws std::logic_error.
+    HomeServerPorts Start();
+
+    // Stops serving: cuts pending delays short, closes both sockets, waits for the serving
+    // threads (up to about a second for an idle kept-alive connection, two for a client
+    // that stalled in the middle of a request). Idempotent.
+    void Stop();
+
+    bool IsRunning() const { return running_.load(); }
+    HomeServerPorts Ports() const { return ports_; }
+
+    // The stored settings record (empty before Start()).
+    std::vector<std::uint8_t> Record() const;
+    // Stores `record` as a posted `setting` would. False (nothing changed) when it is not a
+    // valid record or cannot be written to the state file; `error` then tells why.
+    bool ReplaceRecord(std::span<const std::uint8_t> record, std::string& error);
+
+    // The child units as they are now (after releases).
+    ChildUnits Units() const;
+    // The terminal data krmnet_read would answer now.
+    TerminalData TerminalAnswer() const;
+
+    // Number of answers being held back by a delay right now.
+    int HeldAnswers() const { return heldAnswers_.load(); }
+
+    // The most recent handled requests (up to 1000), oldest first.
+    std::vector<HomeServerRequest> RequestLog() const;
+
+private:
+    void ServeDiscovery();
+    void HandleDatagram();
+    void RegisterOperations();
+    void HandleOperation(HomeServerOperation operation, const std::string& body,
+                         httplib::Response& response);
+    void CarryOut(HomeServerOperation operation, const std::string& body,
+                  httplib::Response& response);
+    bool WaitOrStop(std::chrono::milliseconds delay);
+    bool IsTerminalDataReady() const;
+    void AddToLog(HomeServerRequest request);
+
+    HomeServerOptions options_;
+    Clock& clock_;
+    std::unique_ptr<RecordStore> store_;
+    UdpSocket udp_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread udpThread_;
+    std::thread httpThread_;
+    HomeServerPorts ports_;
+    bool started_ = false;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> listenEnded_{false};
+    std::atomic<int> heldAnswers_{0};
+
+    // Stop request, seen by the serving loops and by delayed answers.
+    mutable std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stopping_ = false;
+
+    mutable std::mutex unitsMutex_;
+    ChildUnits units_{};
+    std::optional<Clock::TimePoint> lastUpdate_;
+
+    mutable std::mutex logMutex_;
+    std::deque<HomeServerRequest> log_;
+};
+
+}  // namespace n640
