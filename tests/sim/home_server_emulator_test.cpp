@@ -246,9 +246,8 @@ TEST_F(EmulatorTest, UnknownPathsAndMethodsGet404AndMalformedRequestsDoNotStopIt
          {std::string("GARBAGE\r\n\r\n"), std::string("\0\0\0\xff", 4),
           std::string("POST /read HTTP/1.1\r\nContent-Length: 9\r\n\r\nab"),
           std::string("POST /read HTTP/1.1\r\nContent-Length: -4\r\n\r\n")}) {
-        exchanges.push_back(std::async(std::launch::async, [this, raw] {
-            return testing::RawExchange(ports_.http, raw);
-        }));
+        exchanges.push_back(std::async(
+            std::launch::async, [this, raw] { return testing::RawExchange(ports_.http, raw); }));
     }
     for (auto& exchange : exchanges) {
         EXPECT_FALSE(exchange.get().starts_with("HTTP/1.1 200"));
