@@ -22,7 +22,9 @@ CReply::CReply(const ReplyOptions& options) : options_(options) {
     }
 }
 
-CReply::~CReply() { StopSearch(); }
+CReply::~CReply() {
+    StopSearch();
+}
 
 void CReply::StartSearch(std::uint32_t flags, std::uint16_t limit, std::int32_t count,
                          const IpPair* table) {

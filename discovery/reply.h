@@ -48,7 +48,7 @@ struct ReplyOptions {
     std::uint16_t remotePort = kReplyRemotePort;  // the home server's port
     // Destination of the single pass made when the interface table is empty.
     std::uint32_t noInterfaceDestination = n640::kLimitedBroadcast;
-    n640::Clock* clock = &n640::SystemClock();    // not owned; must outlive the object
+    n640::Clock* clock = &n640::SystemClock();  // not owned; must outlive the object
 };
 
 class CReply {

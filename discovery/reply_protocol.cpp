@@ -41,8 +41,8 @@ ReplyDatagram BuildProbe(std::uint32_t flags) {
     return probe;
 }
 
-std::optional<ReplyAnswer> CheckAnswer(std::span<const std::uint8_t> datagram,
-                                       std::uint32_t flags, std::uint16_t limit) {
+std::optional<ReplyAnswer> CheckAnswer(std::span<const std::uint8_t> datagram, std::uint32_t flags,
+                                       std::uint16_t limit) {
     if (datagram.size() != kReplyDatagramSize ||
         !std::equal(kSignature.begin(), kSignature.end(), datagram.begin()) ||
         BigEndian16(datagram, 5) > kReplyMaxLevel) {

@@ -43,8 +43,8 @@ struct ReplyAnswer {
 // Checks a received datagram: exactly 16 bytes, "REPLY", level <= 256, kind 0x80 or 0x81
 // and wanted by `flags`, and the value test that flags & 0x0C asks for against `limit`.
 // Returns the answer's kind and value when accepted, nullopt otherwise.
-std::optional<ReplyAnswer> CheckAnswer(std::span<const std::uint8_t> datagram,
-                                       std::uint32_t flags, std::uint16_t limit);
+std::optional<ReplyAnswer> CheckAnswer(std::span<const std::uint8_t> datagram, std::uint32_t flags,
+                                       std::uint16_t limit);
 inline bool IsAcceptableAnswer(std::span<const std::uint8_t> datagram, std::uint32_t flags,
                                std::uint16_t limit) {
     return CheckAnswer(datagram, flags, limit).has_value();
@@ -52,11 +52,15 @@ inline bool IsAcceptableAnswer(std::span<const std::uint8_t> datagram, std::uint
 
 // The directed broadcast address of an interface: address | ~mask
 // (192.168.1.10 / 255.255.255.0 gives 192.168.1.255).
-constexpr std::uint32_t DirectedBroadcast(const IpPair& pair) { return pair.address | ~pair.mask; }
+constexpr std::uint32_t DirectedBroadcast(const IpPair& pair) {
+    return pair.address | ~pair.mask;
+}
 
 // Number of passes a search makes over `interfaces` interfaces: one per interface, and one
 // (to the limited broadcast address) when there is none.
-constexpr std::size_t PassCount(std::size_t interfaces) { return interfaces > 0 ? interfaces : 1; }
+constexpr std::size_t PassCount(std::size_t interfaces) {
+    return interfaces > 0 ? interfaces : 1;
+}
 
 // Where pass `pass` (0-based, below PassCount(table.size())) sends its probes: the directed
 // broadcast of table[pass], or `noInterfaceDestination` (255.255.255.255 in the program) when

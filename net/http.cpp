@@ -20,7 +20,7 @@ struct Transfer {
     std::uint8_t* buffer = nullptr;
     std::size_t capacity = 0;
     std::size_t stored = 0;
-    int status = 0;              // status of the latest status line
+    int status = 0;  // status of the latest status line
     bool stoppedOnPurpose = false;
 };
 
@@ -30,7 +30,9 @@ struct AttemptResult {
     std::size_t stored = 0;
 };
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool IsPathCharacter(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -133,9 +135,8 @@ AttemptResult RunAttempt(const std::string& url, int method, std::uint8_t* data,
     transfer.buffer = data;
     transfer.capacity = method == kHttpMethodRead ? static_cast<std::size_t>(length) : 0;
     static const char kEmpty[] = "";
-    const char* body = method == kHttpMethodWrite && length > 0
-                           ? reinterpret_cast<const char*>(data)
-                           : kEmpty;
+    const char* body =
+        method == kHttpMethodWrite && length > 0 ? reinterpret_cast<const char*>(data) : kEmpty;
     const long timeout = static_cast<long>(limit.count());
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
@@ -177,8 +178,7 @@ int ResultOf(int method, int status) {
 
 }  // namespace
 
-std::string FormRequestUrl(std::uint32_t address, std::string_view operation,
-                           std::uint16_t port) {
+std::string FormRequestUrl(std::uint32_t address, std::string_view operation, std::uint16_t port) {
     if (!IsUrlPath(operation)) {
         return {};
     }
@@ -197,9 +197,13 @@ std::string FormRequestUrl(std::uint32_t address, std::string_view operation,
 
 CHttp::CHttp() : CHttp(HttpOptions{}) {}
 
-CHttp::CHttp(const HttpOptions& options) : options_(options) { InitLibraryOnce(); }
+CHttp::CHttp(const HttpOptions& options) : options_(options) {
+    InitLibraryOnce();
+}
 
-int CHttp::IsBusy() const { return busy_.load() ? 1 : 0; }
+int CHttp::IsBusy() const {
+    return busy_.load() ? 1 : 0;
+}
 
 void CHttp::Request(int method, std::uint32_t address, std::string_view operation,
                     std::uint8_t* data, int& length, int& status, int& result) {

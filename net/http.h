@@ -29,21 +29,21 @@
 
 // Result codes of CHttp::Request. Callers map 3 to string 172 and the others to 173.
 inline constexpr int kHttpSuccess = 0;
-inline constexpr int kHttpBusy = 1;           // a request of this object is in progress
-inline constexpr int kHttpBadUrl = 2;         // the URL could not be formed
-inline constexpr int kHttpNoAnswer = 3;       // no answer in four attempts
-inline constexpr int kHttpUnauthorized = 4;   // method 0: status 401
-inline constexpr int kHttpFailed = 5;         // method 0: status not 200; or a network failure
+inline constexpr int kHttpBusy = 1;          // a request of this object is in progress
+inline constexpr int kHttpBadUrl = 2;        // the URL could not be formed
+inline constexpr int kHttpNoAnswer = 3;      // no answer in four attempts
+inline constexpr int kHttpUnauthorized = 4;  // method 0: status 401
+inline constexpr int kHttpFailed = 5;        // method 0: status not 200; or a network failure
 
 inline constexpr int kHttpMethodRead = 0;   // no body; the answer is read
 inline constexpr int kHttpMethodWrite = 1;  // body; the answer is not read
 
 struct HttpOptions {
-    std::uint16_t port = 80;                            // the home server's HTTP port
-    std::chrono::milliseconds attemptLimit{2000};       // whole attempt, connect to answer
-    std::chrono::milliseconds retryPause{500};          // between attempts
-    int attempts = 4;                                   // at least 1
-    n640::Clock* clock = &n640::SystemClock();          // for the pauses; not owned
+    std::uint16_t port = 80;                       // the home server's HTTP port
+    std::chrono::milliseconds attemptLimit{2000};  // whole attempt, connect to answer
+    std::chrono::milliseconds retryPause{500};     // between attempts
+    int attempts = 4;                              // at least 1
+    n640::Clock* clock = &n640::SystemClock();     // for the pauses; not owned
 };
 
 // "http://a.b.c.d/<operation>", or "http://a.b.c.d:<port>/<operation>" for a port other than
@@ -78,8 +78,8 @@ public:
     //   result   0 success; 1 busy; 2 bad URL or arguments; 3 no answer in four attempts;
     //            4 method 0 and status 401; 5 method 0 and another status than 200, or a
     //            refused, broken or failed connection (no retry).
-    void Request(int method, std::uint32_t address, std::string_view operation,
-                 std::uint8_t* data, int& length, int& status, int& result);
+    void Request(int method, std::uint32_t address, std::string_view operation, std::uint8_t* data,
+                 int& length, int& status, int& result);
 
 private:
     HttpOptions options_;

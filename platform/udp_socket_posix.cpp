@@ -23,7 +23,9 @@ sockaddr_in ToSockaddr(std::uint32_t address, std::uint16_t port) {
 
 }  // namespace
 
-UdpSocket::~UdpSocket() { Close(); }
+UdpSocket::~UdpSocket() {
+    Close();
+}
 
 UdpSocket::UdpSocket(UdpSocket&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)), lastError_(other.lastError_) {}
@@ -74,9 +76,8 @@ bool UdpSocket::SetBroadcast(bool enable) {
 std::uint16_t UdpSocket::LocalPort() const {
     sockaddr_in local{};
     socklen_t length = sizeof local;
-    if (!IsOpen() ||
-        ::getsockname(static_cast<int>(handle_), reinterpret_cast<sockaddr*>(&local), &length) !=
-            0) {
+    if (!IsOpen() || ::getsockname(static_cast<int>(handle_), reinterpret_cast<sockaddr*>(&local),
+                                   &length) != 0) {
         return 0;
     }
     return ntohs(local.sin_port);

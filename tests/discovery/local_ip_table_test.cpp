@@ -26,8 +26,12 @@ struct ScriptedSource {
     }
 };
 
-Ipv4InterfaceTable Rows(std::vector<Ipv4Interface> rows) { return {Status::Ok, std::move(rows)}; }
-Ipv4InterfaceTable Failed() { return {Status::Failed, {}}; }
+Ipv4InterfaceTable Rows(std::vector<Ipv4Interface> rows) {
+    return {Status::Ok, std::move(rows)};
+}
+Ipv4InterfaceTable Failed() {
+    return {Status::Failed, {}};
+}
 
 std::vector<IpPair> Pairs(std::int32_t count, const IpPair* pairs) {
     return std::vector<IpPair>(pairs, pairs + std::max(count, 0));

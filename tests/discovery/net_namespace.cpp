@@ -23,7 +23,9 @@ std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
     return pointers;
 }
 
-std::string NamespacePath(const std::string& name) { return "/run/netns/" + name; }
+std::string NamespacePath(const std::string& name) {
+    return "/run/netns/" + name;
+}
 
 // In a forked child: join the namespace (when given), wire the output, run the program.
 [[noreturn]] void ExecChild(const std::string& nsPath, int outputFd, char* const* argv) {
@@ -61,8 +63,8 @@ bool RunQuiet(const std::vector<std::string>& argv) {
 
 NamespacePair::NamespacePair() {
     static std::atomic<int> serial{0};
-    const std::string base = "n640-test-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(serial.fetch_add(1));
+    const std::string base =
+        "n640-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
     searcher_ = base + "-s";
     home_ = base + "-h";
     if (::geteuid() != 0 || !RunQuiet({"ip", "netns", "add", searcher_})) {
@@ -74,8 +76,8 @@ NamespacePair::NamespacePair() {
         home_.clear();
         return;
     }
-    ok_ = RunQuiet({"ip", "-n", searcher_, "link", "add", "veth0", "type", "veth", "peer",
-                    "name", "veth1", "netns", home_}) &&
+    ok_ = RunQuiet({"ip", "-n", searcher_, "link", "add", "veth0", "type", "veth", "peer", "name",
+                    "veth1", "netns", home_}) &&
           RunQuiet({"ip", "-n", searcher_, "addr", "add", "10.231.0.1/24", "dev", "veth0"}) &&
           RunQuiet({"ip", "-n", home_, "addr", "add", "10.231.0.2/24", "dev", "veth1"}) &&
           RunQuiet({"ip", "-n", searcher_, "link", "set", "lo", "up"}) &&

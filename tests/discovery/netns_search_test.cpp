@@ -34,8 +34,8 @@ std::optional<std::filesystem::path> EmulatorProgram() {
     if (binaryDir == nullptr) {
         return std::nullopt;
     }
-    const std::filesystem::path program = std::filesystem::path(binaryDir) / "bin" /
-                                          "n640-homeserver";
+    const std::filesystem::path program =
+        std::filesystem::path(binaryDir) / "bin" / "n640-homeserver";
     if (!std::filesystem::exists(program)) {
         return std::nullopt;
     }
@@ -73,16 +73,16 @@ TEST(NamespaceSearchTest, FindsTheHomeServerOverTheRealInterfaceTable) {
     std::optional<NamespaceProcess> emulator;
     std::optional<UdpTestPeer> peer;
     const auto program = EmulatorProgram();
+    RecordProperty("responder", program ? "emulator" : "raw peer");
     if (program) {
-        emulator.emplace(lan.Home(), std::vector<std::string>{program->string(), "--bind",
-                                                               "0.0.0.0", "--udp-port", "12103",
-                                                               "--http-port", "0"});
+        emulator.emplace(lan.Home(),
+                         std::vector<std::string>{program->string(), "--bind", "0.0.0.0",
+                                                  "--udp-port", "12103", "--http-port", "0"});
         ASSERT_TRUE(emulator->WaitForLine("listening", 10000)) << "emulator did not start";
     } else {
         ASSERT_TRUE(RunInNamespace(lan.Home(), [&] {
             peer.emplace(std::vector<n640::testing::Bytes>{n640::testing::MakeAnswer(256, 0x80, 0)},
-                         n640::kAnyAddress,
-                         kReplyRemotePort);
+                         n640::kAnyAddress, kReplyRemotePort);
         }));
     }
 

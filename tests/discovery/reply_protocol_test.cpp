@@ -15,13 +15,16 @@ TEST(BuildProbeTest, KindByteFollowsTheWantedKinds) {
         std::uint8_t kind;
     };
     const Case cases[] = {
-        {"kind 0x80 only", 1, 1},      {"kind 0x81 only", 2, 2},
-        {"both kinds", 3, 0},          {"neither kind", 0, 0},
-        {"value bits ignored", 0x0D, 1}, {"high bits ignored", 0xFFFFFFF2, 2},
+        {"kind 0x80 only", 1, 1},
+        {"kind 0x81 only", 2, 2},
+        {"both kinds", 3, 0},
+        {"neither kind", 0, 0},
+        {"value bits ignored", 0x0D, 1},
+        {"high bits ignored", 0xFFFFFFF2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ReplyDatagram expected = {'R', 'E', 'P', 'L', 'Y', 0x01, 0x00, c.kind,
+        const ReplyDatagram expected = {'R',  'E',  'P',  'L',  'Y',  0x01, 0x00, c.kind,
                                         0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         EXPECT_EQ(BuildProbe(c.flags), expected);
     }

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "discovery/local_ip_table.h"
 #include "platform/ipv4_address.h"
 #include "tests/discovery/udp_test_peer.h"
 #include "tests/support/manual_clock.h"
@@ -51,7 +52,7 @@ TEST(ReplyTest, ProbeGoesToTheDirectedBroadcastFromTheSocketsPort) {
 
     const auto probes = peer.Probes();
     ASSERT_FALSE(probes.empty());
-    const Bytes expected = {'R', 'E', 'P', 'L', 'Y', 0x01, 0x00, 0x01,
+    const Bytes expected = {'R',  'E',  'P',  'L',  'Y',  0x01, 0x00, 0x01,
                             0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(probes[0].bytes, expected);
     EXPECT_EQ(probes[0].destination, kLoopbackBroadcast);
@@ -106,7 +107,11 @@ TEST(ReplyTest, AcceptsOnlyAnswersThatPassTheCheck) {
          0x80,
          10},
         {"both value bits test nothing", 0x0D, 10, {MakeAnswer(256, 0x80, 65535)}, 0x80, 65535},
-        {"at most 0xFFFF takes anything", 0x05, 0xFFFF, {MakeAnswer(256, 0x80, 65535)}, 0x80,
+        {"at most 0xFFFF takes anything",
+         0x05,
+         0xFFFF,
+         {MakeAnswer(256, 0x80, 65535)},
+         0x80,
          65535},
     };
     for (const Case& c : cases) {
@@ -129,6 +134,28 @@ TEST(ReplyTest, AcceptsOnlyAnswersThatPassTheCheck) {
         EXPECT_EQ(result.value, c.value);
         EXPECT_EQ(peer.ProbeCount(), 1u) << "the answer came to the first probe";
     }
+}
+
+// How the demo finds an emulator that listens on 127.0.0.1 only (such a socket does not hear
+// 127.255.255.255): the table holds just 127.0.0.1, which CLocalIpTable leaves out, so the
+// single no-interface pass goes to the injected destination 127.0.0.1.
+TEST(ReplyTest, LoopbackOnlyTableSearchesTheNoInterfaceDestination) {
+    UdpTestPeer peer({MakeAnswer(256, 0x80, 0)}, n640::kLoopbackAddress);
+    CLocalIpTable localTable([] {
+        return n640::Ipv4InterfaceTable{n640::Ipv4InterfaceTable::Status::Ok,
+                                        {{n640::kLoopbackAddress, MakeIpv4(255, 0, 0, 0), "lo"}}};
+    });
+    std::int32_t count = -1;
+    const IpPair* pairs = nullptr;
+    localTable.GetTable(count, pairs);
+    ASSERT_EQ(count, 0);
+    ReplyOptions options = LoopbackOptions(peer);
+    options.noInterfaceDestination = n640::kLoopbackAddress;
+    CReply reply(options);
+    reply.StartSearch(kReplyAcceptKind80, 0, count, pairs);
+    ASSERT_TRUE(WaitFor([&] { return !reply.IsRunning(); }));
+    EXPECT_EQ(reply.GetResult().address, n640::kLoopbackAddress);
+    EXPECT_EQ(peer.Probes().at(0).destination, n640::kLoopbackAddress);
 }
 
 TEST(ReplyTest, ResultBeforeAnyAnswer) {

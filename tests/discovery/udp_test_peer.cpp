@@ -109,8 +109,7 @@ void UdpTestPeer::Answer(const ReceivedProbe& probe) {
     to.sin_addr.s_addr = htonl(probe.source);
     to.sin_port = htons(probe.sourcePort);
     for (const Bytes& answer : answers_) {
-        ::sendto(fd_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&to),
-                 sizeof to);
+        ::sendto(fd_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
 }
 

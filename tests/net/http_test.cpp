@@ -5,13 +5,12 @@
 #include "net/http.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -268,7 +267,8 @@ TEST_F(HttpTest, SecondRequestWhileOneRunsIsBusy) {
 }
 
 TEST_F(HttpTest, EnvironmentProxyIsNotUsed) {
-    const std::string deadProxy = "http://127.0.0.1:" + std::to_string(n640::testing::FreeTcpPort());
+    const std::string deadProxy =
+        "http://127.0.0.1:" + std::to_string(n640::testing::FreeTcpPort());
     ::setenv("http_proxy", deadProxy.c_str(), 1);
     CHttp http(Options());
     const Outcome outcome = Send(http, kHttpMethodRead, "read", Bytes(200));
