@@ -42,7 +42,9 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-void CWinApp::OnHelp() { HtmlHelp(0, HH_DISPLAY_TOC); }
+void CWinApp::OnHelp() {
+    HtmlHelp(0, HH_DISPLAY_TOC);
+}
 
 void CWinApp::HtmlHelp(DWORD_PTR /*data*/, UINT /*command*/) {
     n640::IUiHost* host = n640::GetUiHost();
@@ -55,9 +57,13 @@ void CWinApp::HtmlHelp(DWORD_PTR /*data*/, UINT /*command*/) {
     }
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
-CWnd* AfxGetMainWnd() { return g_app != nullptr ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+    return g_app != nullptr ? g_app->m_pMainWnd : nullptr;
+}
 
 int AfxMessageBox(const std::string& text, UINT type, UINT /*helpId*/) {
     n640::IUiHost* host = n640::GetUiHost();
@@ -67,9 +73,13 @@ int AfxMessageBox(const std::string& text, UINT type, UINT /*helpId*/) {
     return host->MessageBox(n640::ActiveModalWindow(), text, n640::AppTitle(), type);
 }
 
-CWaitCursor::CWaitCursor() { ChangeBusy(+1); }
+CWaitCursor::CWaitCursor() {
+    ChangeBusy(+1);
+}
 
-CWaitCursor::~CWaitCursor() { ChangeBusy(-1); }
+CWaitCursor::~CWaitCursor() {
+    ChangeBusy(-1);
+}
 
 void CWaitCursor::Restore() {
     if (g_busyDepth > 0) {

@@ -54,7 +54,8 @@ void CopyBitmapPart(const Bitmap& source, const CRect& from, Bitmap& target, con
     }
     for (int ty = 0; ty < to.Height(); ++ty) {
         // Nearest neighbour: the source pixel whose area holds the target pixel's centre.
-        const int sy = from.top + static_cast<int>((2LL * ty + 1) * from.Height() / (2LL * to.Height()));
+        const int sy =
+            from.top + static_cast<int>((2LL * ty + 1) * from.Height() / (2LL * to.Height()));
         for (int tx = 0; tx < to.Width(); ++tx) {
             const int sx =
                 from.left + static_cast<int>((2LL * tx + 1) * from.Width() / (2LL * to.Width()));

@@ -39,7 +39,8 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int IDHELP = 9;
-inline constexpr int ID_APPLY_NOW = 0x3021;  // the sheet's Apply button (absent with PSH_NOAPPLYNOW)
+inline constexpr int ID_APPLY_NOW =
+    0x3021;  // the sheet's Apply button (absent with PSH_NOAPPLYNOW)
 inline constexpr int IDC_STATIC = n640::kNoControlId;
 
 // ---- Messages (MSG::message, PostMessage).

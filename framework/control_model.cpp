@@ -119,10 +119,10 @@ int ControlModel::AddItem(std::string text) {
     }
     std::size_t index = items_.size();
     if ((styles_ & style::Sort) != 0) {
-        const auto at = std::upper_bound(
-            items_.begin(), items_.end(), text, [](const std::string& value, const ListItem& item) {
-                return detail::SjisCompareNoCase(value, item.text) < 0;
-            });
+        const auto at = std::upper_bound(items_.begin(), items_.end(), text,
+                                         [](const std::string& value, const ListItem& item) {
+                                             return detail::SjisCompareNoCase(value, item.text) < 0;
+                                         });
         index = static_cast<std::size_t>(at - items_.begin());
     }
     return InsertItem(static_cast<int>(index), std::move(text));
@@ -198,7 +198,8 @@ void ControlModel::SyncTextToSelection() {
     if (!IsComboKind()) {
         return;
     }
-    std::string next = curSel_ >= 0 ? items_[static_cast<std::size_t>(curSel_)].text : std::string();
+    std::string next =
+        curSel_ >= 0 ? items_[static_cast<std::size_t>(curSel_)].text : std::string();
     if (next != text_) {
         text_ = std::move(next);
         changes_ |= change::Text;

@@ -25,11 +25,11 @@
 namespace n640 {
 
 namespace change {
-inline constexpr std::uint32_t Text = 1u << 0;       // Text()
+inline constexpr std::uint32_t Text = 1u << 0;  // Text()
 inline constexpr std::uint32_t Enabled = 1u << 1;
 inline constexpr std::uint32_t Visible = 1u << 2;
-inline constexpr std::uint32_t Check = 1u << 3;      // check state of a button
-inline constexpr std::uint32_t Items = 1u << 4;      // list items: added, removed, text, check, enabled
+inline constexpr std::uint32_t Check = 1u << 3;  // check state of a button
+inline constexpr std::uint32_t Items = 1u << 4;  // list items: added, removed, text, check, enabled
 inline constexpr std::uint32_t Selection = 1u << 5;  // selected list item
 inline constexpr std::uint32_t Caret = 1u << 6;      // caret / selection in the text
 inline constexpr std::uint32_t Limit = 1u << 7;      // text limit
@@ -49,7 +49,7 @@ inline constexpr std::uint32_t All = (1u << 18) - 1;
 enum class CursorKind : std::uint8_t { Arrow, Hand };
 
 struct ListItem {
-    std::string text;  // CP932
+    std::string text;      // CP932
     bool checked = false;  // check list boxes
     bool enabled = true;   // check list boxes
     DWORD_PTR data = 0;    // item data of the program

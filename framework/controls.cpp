@@ -7,10 +7,13 @@ using n640::ControlModel;
 namespace {
 
 DWORD PackRange(int start, int end) {
-    return static_cast<DWORD>((static_cast<DWORD>(end) << 16) | (static_cast<DWORD>(start) & 0xFFFF));
+    return static_cast<DWORD>((static_cast<DWORD>(end) << 16) |
+                              (static_cast<DWORD>(start) & 0xFFFF));
 }
 
-int ListIndexResult(int index) { return index < 0 ? CB_ERR : index; }
+int ListIndexResult(int index) {
+    return index < 0 ? CB_ERR : index;
+}
 
 }  // namespace
 
@@ -72,7 +75,9 @@ void CEdit::ReplaceSel(const std::string& text, BOOL /*canUndo*/) {
     model->SetSelectionRange(caret, caret);
 }
 
-void CEdit::LimitText(int bytes) { SetLimitText(static_cast<UINT>(std::max(bytes, 0))); }
+void CEdit::LimitText(int bytes) {
+    SetLimitText(static_cast<UINT>(std::max(bytes, 0)));
+}
 
 void CEdit::SetLimitText(UINT bytes) {
     if (ControlModel* model = Model()) {
@@ -244,7 +249,9 @@ void CComboBox::ShowDropDown(BOOL show) {
 
 // ---- CProgressCtrl.
 
-void CProgressCtrl::SetRange(short lower, short upper) { SetRange32(lower, upper); }
+void CProgressCtrl::SetRange(short lower, short upper) {
+    SetRange32(lower, upper);
+}
 
 void CProgressCtrl::SetRange32(int lower, int upper) {
     if (ControlModel* model = Model()) {

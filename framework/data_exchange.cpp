@@ -73,7 +73,9 @@ n640::ControlModel& CDataExchange::PrepareCtrl(int id) {
     return *model;
 }
 
-void CDataExchange::Fail() { throw CUserException(); }
+void CDataExchange::Fail() {
+    throw CUserException();
+}
 
 void CDataExchange::SetControlText(n640::ControlModel& model, const std::string& text) {
     m_pDlgWnd->SetTextOfModel(model, text);
@@ -88,15 +90,20 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, int& value) { ExchangeNumber(pDX, id, value); }
+void DDX_Text(CDataExchange* pDX, int id, int& value) {
+    ExchangeNumber(pDX, id, value);
+}
 
-void DDX_Text(CDataExchange* pDX, int id, UINT& value) { ExchangeNumber(pDX, id, value); }
+void DDX_Text(CDataExchange* pDX, int id, UINT& value) {
+    ExchangeNumber(pDX, id, value);
+}
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& /*value*/, int maxChars) {
     if (pDX->m_bSaveAndValidate != FALSE || pDX->m_idLastControl == 0) {
         return;
     }
-    pDX->PrepareCtrl(pDX->m_idLastControl).SetTextLimit(static_cast<std::size_t>(maxChars < 0 ? 0 : maxChars));
+    pDX->PrepareCtrl(pDX->m_idLastControl)
+        .SetTextLimit(static_cast<std::size_t>(maxChars < 0 ? 0 : maxChars));
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {

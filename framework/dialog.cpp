@@ -3,14 +3,18 @@
 #include "framework/detail/window_state.h"
 #include "framework/framework.h"
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId) { parent_ = parent; }
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId) {
+    parent_ = parent;
+}
 
 CDialog::CDialog(const n640::DialogTemplate& tmpl, CWnd* parent)
     : templateId_(static_cast<UINT>(tmpl.id)), ownTemplate_(tmpl) {
     parent_ = parent;
 }
 
-CDialog::~CDialog() { DestroyWindowModels(); }
+CDialog::~CDialog() {
+    DestroyWindowModels();
+}
 
 const n640::DialogTemplate* CDialog::ResolveTemplate() const {
     if (ownTemplate_.has_value()) {
@@ -74,7 +78,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 bool CDialog::HandleDefaultCommand(int id, UINT code) {
     if (code != BN_CLICKED) {

@@ -35,27 +35,27 @@ enum class ControlKind : std::uint8_t {
 // Style bits of a control. One set for all kinds; a bit that means nothing for a kind is kept
 // but ignored. The classic names (WS_GROUP, ES_READONLY, ...) are aliases (framework/constants.h).
 namespace style {
-inline constexpr std::uint32_t Group = 1u << 0;          // starts a group (radio groups, DDX_Radio)
+inline constexpr std::uint32_t Group = 1u << 0;  // starts a group (radio groups, DDX_Radio)
 inline constexpr std::uint32_t TabStop = 1u << 1;
-inline constexpr std::uint32_t Disabled = 1u << 2;       // initial state
-inline constexpr std::uint32_t Hidden = 1u << 3;         // initial state
-inline constexpr std::uint32_t Checked = 1u << 4;        // initial state of a check/radio box
-inline constexpr std::uint32_t ReadOnly = 1u << 5;       // edit
-inline constexpr std::uint32_t Password = 1u << 6;       // edit: characters masked
-inline constexpr std::uint32_t Number = 1u << 7;         // edit: the keyboard gives digits only
-inline constexpr std::uint32_t AutoHScroll = 1u << 8;    // edit/combo: text scrolls sideways
-inline constexpr std::uint32_t AutoVScroll = 1u << 9;    // multi-line edit
-inline constexpr std::uint32_t Multiline = 1u << 10;     // edit
-inline constexpr std::uint32_t VScroll = 1u << 11;       // vertical scroll bar
-inline constexpr std::uint32_t HScroll = 1u << 12;       // horizontal scroll bar
+inline constexpr std::uint32_t Disabled = 1u << 2;     // initial state
+inline constexpr std::uint32_t Hidden = 1u << 3;       // initial state
+inline constexpr std::uint32_t Checked = 1u << 4;      // initial state of a check/radio box
+inline constexpr std::uint32_t ReadOnly = 1u << 5;     // edit
+inline constexpr std::uint32_t Password = 1u << 6;     // edit: characters masked
+inline constexpr std::uint32_t Number = 1u << 7;       // edit: the keyboard gives digits only
+inline constexpr std::uint32_t AutoHScroll = 1u << 8;  // edit/combo: text scrolls sideways
+inline constexpr std::uint32_t AutoVScroll = 1u << 9;  // multi-line edit
+inline constexpr std::uint32_t Multiline = 1u << 10;   // edit
+inline constexpr std::uint32_t VScroll = 1u << 11;     // vertical scroll bar
+inline constexpr std::uint32_t HScroll = 1u << 12;     // horizontal scroll bar
 inline constexpr std::uint32_t Border = 1u << 13;
-inline constexpr std::uint32_t Sort = 1u << 14;          // combo/list: items kept sorted
-inline constexpr std::uint32_t DefaultButton = 1u << 15; // push button answering Enter
-inline constexpr std::uint32_t Auto = 1u << 16;          // automatic check box / radio button
-inline constexpr std::uint32_t Notify = 1u << 17;        // static: reports clicks (STN_CLICKED)
-inline constexpr std::uint32_t CenterText = 1u << 18;    // static/edit: centred text
-inline constexpr std::uint32_t RightText = 1u << 19;     // static/edit: right-aligned text
-inline constexpr std::uint32_t WantReturn = 1u << 20;    // multi-line edit takes Enter itself
+inline constexpr std::uint32_t Sort = 1u << 14;           // combo/list: items kept sorted
+inline constexpr std::uint32_t DefaultButton = 1u << 15;  // push button answering Enter
+inline constexpr std::uint32_t Auto = 1u << 16;           // automatic check box / radio button
+inline constexpr std::uint32_t Notify = 1u << 17;         // static: reports clicks (STN_CLICKED)
+inline constexpr std::uint32_t CenterText = 1u << 18;     // static/edit: centred text
+inline constexpr std::uint32_t RightText = 1u << 19;      // static/edit: right-aligned text
+inline constexpr std::uint32_t WantReturn = 1u << 20;     // multi-line edit takes Enter itself
 }  // namespace style
 
 // A rectangle in dialog units.
@@ -87,7 +87,7 @@ inline constexpr int kNoControlId = -1;
 struct ControlTemplate {
     int id = kNoControlId;
     ControlKind kind = ControlKind::Static;
-    std::string text;                // CP932: label, button caption or initial edit text
+    std::string text;  // CP932: label, button caption or initial edit text
     DluRect rect;
     std::uint32_t styles = 0;
     std::vector<std::string> items;  // CP932: initial items of a combo box, in template order
@@ -97,7 +97,7 @@ struct ControlTemplate {
 namespace dialog_style {
 inline constexpr std::uint32_t SystemMenu = 1u << 0;  // title bar with a close box
 inline constexpr std::uint32_t ModalFrame = 1u << 1;
-inline constexpr std::uint32_t Child = 1u << 2;       // a property page, shown inside a sheet
+inline constexpr std::uint32_t Child = 1u << 2;  // a property page, shown inside a sheet
 }  // namespace dialog_style
 
 struct DialogTemplate {
@@ -105,7 +105,7 @@ struct DialogTemplate {
     std::string caption;  // CP932; a page's caption is its tab text
     int cx = 0;           // size in dialog units
     int cy = 0;
-    FontSpec font;        // the dialog font (point size and face)
+    FontSpec font;  // the dialog font (point size and face)
     std::uint32_t styles = dialog_style::SystemMenu | dialog_style::ModalFrame;
     std::vector<ControlTemplate> controls;  // template order
 

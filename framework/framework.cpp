@@ -41,11 +41,19 @@ bool IsHttpUrl(std::string_view url) {
 
 }  // namespace
 
-void SetUiHost(IUiHost* host) { g_host.store(host); }
-IUiHost* GetUiHost() { return g_host.load(); }
+void SetUiHost(IUiHost* host) {
+    g_host.store(host);
+}
+IUiHost* GetUiHost() {
+    return g_host.load();
+}
 
-void SetResourceProvider(const IResourceProvider* resources) { g_resources = resources; }
-const IResourceProvider* GetResourceProvider() { return g_resources; }
+void SetResourceProvider(const IResourceProvider* resources) {
+    g_resources = resources;
+}
+const IResourceProvider* GetResourceProvider() {
+    return g_resources;
+}
 
 void PostToUiThread(std::function<void()> task) {
     if (IUiHost* host = GetUiHost()) {
@@ -53,9 +61,13 @@ void PostToUiThread(std::function<void()> task) {
     }
 }
 
-const std::vector<CWnd*>& OpenWindows() { return g_openWindows; }
+const std::vector<CWnd*>& OpenWindows() {
+    return g_openWindows;
+}
 
-CWnd* ActiveModalWindow() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
+CWnd* ActiveModalWindow() {
+    return g_modalStack.empty() ? nullptr : g_modalStack.back();
+}
 
 bool OpenHttpUrl(std::string_view url) {
     IUiHost* host = GetUiHost();
@@ -76,8 +88,12 @@ CRect DialogUnitsToPixels(const DluRect& rect) {
     return CRect(x(rect.x), y(rect.y), x(rect.x + rect.cx), y(rect.y + rect.cy));
 }
 
-void SetAppTitle(std::string title) { g_appTitle = std::move(title); }
-const std::string& AppTitle() { return g_appTitle; }
+void SetAppTitle(std::string title) {
+    g_appTitle = std::move(title);
+}
+const std::string& AppTitle() {
+    return g_appTitle;
+}
 
 namespace detail {
 
@@ -96,11 +112,17 @@ void ReportEscapedException() {
     }
 }
 
-void RegisterOpenWindow(CWnd* window) { g_openWindows.push_back(window); }
+void RegisterOpenWindow(CWnd* window) {
+    g_openWindows.push_back(window);
+}
 
-void UnregisterOpenWindow(CWnd* window) { std::erase(g_openWindows, window); }
+void UnregisterOpenWindow(CWnd* window) {
+    std::erase(g_openWindows, window);
+}
 
-void PushModal(CWnd* window) { g_modalStack.push_back(window); }
+void PushModal(CWnd* window) {
+    g_modalStack.push_back(window);
+}
 
 void PopModal(CWnd* window) {
     const auto at = std::find(g_modalStack.rbegin(), g_modalStack.rend(), window);

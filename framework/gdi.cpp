@@ -58,8 +58,8 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     bool monochrome = false;
     if (dc != nullptr && dc->IsMemoryDC()) {
         CBitmap* current = dc->SelectObject(static_cast<CBitmap*>(nullptr));
-        monochrome = current == nullptr || current->Pixels() == nullptr ||
-                     current->Pixels()->Monochrome();
+        monochrome =
+            current == nullptr || current->Pixels() == nullptr || current->Pixels()->Monochrome();
         dc->SelectObject(current);
     }
     return CreateBitmap(width, height, 1, monochrome ? 1 : 32, nullptr);
@@ -207,14 +207,16 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
                 CRect(sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight), nullptr);
 }
 
-BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int sourceX,
-                         int sourceY, int sourceWidth, int sourceHeight, COLORREF transparent) {
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                         int sourceWidth, int sourceHeight, COLORREF transparent) {
     return Copy(CRect(x, y, x + width, y + height), source,
                 CRect(sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight),
                 &transparent);
 }
 
-int CDC::SetStretchBltMode(int /*mode*/) { return COLORONCOLOR; }
+int CDC::SetStretchBltMode(int /*mode*/) {
+    return COLORONCOLOR;
+}
 
 CSize CDC::GetTextExtent(const std::string& text) const {
     n640::FontSpec font;

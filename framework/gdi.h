@@ -29,8 +29,8 @@ public:
     CFont() = default;
     // Classic parameter list; width, escapement, orientation, strike-out and the precisions
     // are accepted and ignored. `face` is CP932.
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight,
-                    BYTE italic, BYTE underline, BYTE strikeOut, BYTE charset, BYTE outPrecision,
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charset, BYTE outPrecision,
                     BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const std::string& face);
     // `pointSizeTenths` in tenths of a point, as classically.
     BOOL CreatePointFont(int pointSizeTenths, const std::string& face);
@@ -96,8 +96,8 @@ public:
     BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
                     int sourceWidth, int sourceHeight, DWORD rop);
     // Copy that leaves out the source pixels of colour `transparent`.
-    BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int sourceX,
-                        int sourceY, int sourceWidth, int sourceHeight, COLORREF transparent);
+    BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                        int sourceWidth, int sourceHeight, COLORREF transparent);
     int SetStretchBltMode(int mode);
     // Width and height in pixels of a CP932 text in the selected font (backend measure).
     CSize GetTextExtent(const std::string& text) const;

@@ -17,8 +17,8 @@ BOOL AskPage(const std::function<BOOL()>& notification) {
 }
 
 n640::ControlTemplate SheetButton(int id, const char* text, int x, int y, std::uint32_t extra) {
-    return {id, n640::ControlKind::PushButton, text, {x, y, 50, 14},
-            n640::style::TabStop | extra, {}};
+    return {id, n640::ControlKind::PushButton, text, {x, y, 50, 14}, n640::style::TabStop | extra,
+            {}};
 }
 
 }  // namespace
@@ -38,16 +38,22 @@ BOOL CPropertyPage::OnSetActive() {
     return TRUE;
 }
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+BOOL CPropertyPage::OnKillActive() {
+    return UpdateData(TRUE);
+}
 
 BOOL CPropertyPage::OnApply() {
     OnOK();
     return TRUE;
 }
 
-void CPropertyPage::OnReset() { OnCancel(); }
+void CPropertyPage::OnReset() {
+    OnCancel();
+}
 
-BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+BOOL CPropertyPage::OnQueryCancel() {
+    return TRUE;
+}
 
 bool CPropertyPage::IsEnding() const {
     return CDialog::IsEnding() || (sheet_ != nullptr && sheet_->IsEndRequested());
@@ -68,7 +74,9 @@ CPropertySheet::CPropertySheet(const std::string& caption, CWnd* parent, UINT se
     parent_ = parent;
 }
 
-CPropertySheet::~CPropertySheet() { DestroyWindowModels(); }
+CPropertySheet::~CPropertySheet() {
+    DestroyWindowModels();
+}
 
 void CPropertySheet::AddPage(CPropertyPage* page) {
     if (page == nullptr) {
@@ -79,7 +87,9 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
     MarkWindowChanged(n640::window_change::Pages);
 }
 
-int CPropertySheet::GetPageCount() const { return static_cast<int>(pages_.size()); }
+int CPropertySheet::GetPageCount() const {
+    return static_cast<int>(pages_.size());
+}
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
     if (index < 0 || index >= GetPageCount()) {
@@ -93,9 +103,13 @@ int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
     return at != pages_.end() ? static_cast<int>(at - pages_.begin()) : -1;
 }
 
-CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(GetActiveIndex()); }
+CPropertyPage* CPropertySheet::GetActivePage() const {
+    return GetPage(GetActiveIndex());
+}
 
-int CPropertySheet::GetActiveIndex() const { return current_ >= 0 ? current_ : startPage_; }
+int CPropertySheet::GetActiveIndex() const {
+    return current_ >= 0 ? current_ : startPage_;
+}
 
 BOOL CPropertySheet::SetActivePage(int index) {
     if (!running_) {
@@ -339,7 +353,9 @@ void CPropertySheet::HandleKeyDown(UINT key) {
     }
 }
 
-void CPropertySheet::OnClose() { HandleButton(IDCANCEL); }
+void CPropertySheet::OnClose() {
+    HandleButton(IDCANCEL);
+}
 
 void CPropertySheet::DestroyPages() {
     for (CPropertyPage* page : pages_) {

@@ -55,9 +55,13 @@ BOOL CToolTipCtrl::AddTool(CWnd* control, UINT textId) {
     return text.has_value() ? AddTool(control, *text) : FALSE;
 }
 
-void CToolTipCtrl::DelTool(CWnd* control) { AddTool(control, std::string()); }
+void CToolTipCtrl::DelTool(CWnd* control) {
+    AddTool(control, std::string());
+}
 
-void CToolTipCtrl::UpdateTipText(const std::string& text, CWnd* control) { AddTool(control, text); }
+void CToolTipCtrl::UpdateTipText(const std::string& text, CWnd* control) {
+    AddTool(control, text);
+}
 
 void CToolTipCtrl::SetDelayTime(DWORD which, int ms) {
     EditSettings(parent_, [which, ms](n640::TooltipSettings& settings) {
@@ -119,4 +123,6 @@ void CToolTipCtrl::RelayEvent(MSG* msg) {
     }
 }
 
-HWND CToolTipCtrl::GetSafeHwnd() const { return HasWindow(parent_) ? this : nullptr; }
+HWND CToolTipCtrl::GetSafeHwnd() const {
+    return HasWindow(parent_) ? this : nullptr;
+}

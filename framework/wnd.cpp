@@ -42,14 +42,20 @@ std::unique_ptr<CWnd> MakeControlObject(ControlKind kind) {
     return std::make_unique<CStatic>();
 }
 
-WORD LowWord(WPARAM value) { return static_cast<WORD>(value & 0xFFFF); }
-WORD HighWord(WPARAM value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+WORD LowWord(WPARAM value) {
+    return static_cast<WORD>(value & 0xFFFF);
+}
+WORD HighWord(WPARAM value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 
 }  // namespace
 
 CWnd::CWnd() : token_(std::make_shared<n640::detail::WindowToken>()) {}
 
-CWnd::~CWnd() { DestroyWindowModels(); }
+CWnd::~CWnd() {
+    DestroyWindowModels();
+}
 
 // ---- Identity.
 
@@ -65,11 +71,17 @@ int CWnd::GetDlgCtrlID() const {
     return model != nullptr ? model->Id() : 0;
 }
 
-CWnd* CWnd::GetParent() const { return Model() != nullptr ? controlOwner_ : parent_; }
+CWnd* CWnd::GetParent() const {
+    return Model() != nullptr ? controlOwner_ : parent_;
+}
 
-n640::ControlModel* CWnd::Model() const { return control_.lock().get(); }
+n640::ControlModel* CWnd::Model() const {
+    return control_.lock().get();
+}
 
-CWnd* CWnd::OwnerWindow() { return Model() != nullptr ? controlOwner_ : this; }
+CWnd* CWnd::OwnerWindow() {
+    return Model() != nullptr ? controlOwner_ : this;
+}
 
 WindowKind CWnd::Kind() const {
     if (window_ != nullptr) {
@@ -101,7 +113,9 @@ void CWnd::SetTextOfModel(ControlModel& model, const std::string& text) {
     }
 }
 
-void CWnd::GetWindowText(std::string& text) const { text = GetWindowText(); }
+void CWnd::GetWindowText(std::string& text) const {
+    text = GetWindowText();
+}
 
 std::string CWnd::GetWindowText() const {
     if (const ControlModel* model = Model()) {
@@ -110,7 +124,9 @@ std::string CWnd::GetWindowText() const {
     return window_ != nullptr ? window_->tmpl.caption : std::string();
 }
 
-int CWnd::GetWindowTextLength() const { return static_cast<int>(GetWindowText().size()); }
+int CWnd::GetWindowTextLength() const {
+    return static_cast<int>(GetWindowText().size());
+}
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     ControlModel* model = Model();
@@ -362,8 +378,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<n640::detail::WindowToken> token = window->token_;
     const unsigned generation = token->generation.load();
     host->Post([window, token, generation, message, wParam, lParam, controlId] {
-        if (!token->open.load() || token->generation.load() != generation ||
-            window->IsEnding()) {
+        if (!token->open.load() || token->generation.load() != generation || window->IsEnding()) {
             return;  // the window is gone, or its run is over
         }
         MSG msg{window, message, wParam, lParam, controlId};
@@ -417,7 +432,8 @@ bool CWnd::RunBoundCommand(int id, UINT code) {
         if (binding.code != code || id < binding.firstId || id > binding.lastId) {
             continue;
         }
-        if (found == nullptr || (binding.firstId == binding.lastId && found->firstId != found->lastId)) {
+        if (found == nullptr ||
+            (binding.firstId == binding.lastId && found->firstId != found->lastId)) {
             found = &binding;
         }
     }
@@ -436,7 +452,9 @@ void CWnd::RouteCommand(int id, UINT code) {
     }
 }
 
-bool CWnd::HandleDefaultCommand(int /*id*/, UINT /*code*/) { return false; }
+bool CWnd::HandleDefaultCommand(int /*id*/, UINT /*code*/) {
+    return false;
+}
 
 bool CWnd::PreTranslateUp(MSG& msg) {
     for (CWnd* window = this; window != nullptr;
@@ -532,7 +550,9 @@ void CWnd::HandleKeyDown(UINT key) {
 
 // ---- Overridables.
 
-BOOL CWnd::PreTranslateMessage(MSG* /*pMsg*/) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* /*pMsg*/) {
+    return FALSE;
+}
 void CWnd::OnTimer(UINT_PTR /*id*/) {}
 void CWnd::OnPaint() {}
 
@@ -551,7 +571,9 @@ void CWnd::OnClose() {
     }
 }
 
-BOOL CWnd::OnNotify(WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT* /*pResult*/) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM /*wParam*/, LPARAM /*lParam*/, LRESULT* /*pResult*/) {
+    return FALSE;
+}
 
 // ---- Framework side.
 
@@ -627,8 +649,8 @@ void CWnd::CreateWindowModels(const n640::DialogTemplate& tmpl, CWnd* parent, Wi
             state->byId.emplace(control.id, i);
         }
     }
-    state->changes = n640::window_change::Created | n640::window_change::Caption |
-                     n640::window_change::Tooltips;
+    state->changes =
+        n640::window_change::Created | n640::window_change::Caption | n640::window_change::Tooltips;
     window_ = std::move(state);
     if (parent != nullptr) {
         parent_ = parent;

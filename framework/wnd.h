@@ -38,7 +38,7 @@ struct WindowToken;
 
 // Changes of a window itself (TakeWindowChanges); control changes are in the models.
 namespace window_change {
-inline constexpr std::uint32_t Created = 1u << 0;     // models built (a page got its window)
+inline constexpr std::uint32_t Created = 1u << 0;  // models built (a page got its window)
 inline constexpr std::uint32_t Caption = 1u << 1;
 inline constexpr std::uint32_t Tooltips = 1u << 2;    // TooltipSettings
 inline constexpr std::uint32_t Pages = 1u << 3;       // sheet: a page was appended

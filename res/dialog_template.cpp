@@ -5,6 +5,7 @@
 
 #include "platform/text_encoding.h"
 #include "res/dlg_error_template.h"
+#include "res/page_dialogs.h"
 #include "res/startup_dialogs.h"
 
 namespace n640::res {
@@ -31,8 +32,8 @@ DialogTemplate BuildDialogTemplate(const DialogSource& source) {
     tmpl.font.pointSize = source.fontPointSize;
     tmpl.styles = source.styles;
     for (const ControlSource& control : source.controls) {
-        ControlTemplate built{control.id, control.kind, ToCp932(control.text), control.rect,
-                              control.styles, {}};
+        ControlTemplate built{control.id,   control.kind,   ToCp932(control.text),
+                              control.rect, control.styles, {}};
         for (std::u8string_view item : control.items) {
             built.items.push_back(ToCp932(item));
         }
@@ -47,8 +48,8 @@ const n640::DialogTemplate* FindDialogTemplate(int id) {
     // Each unit that holds templates answers for its own numbers.
     using Lookup = const n640::DialogTemplate* (*)(int);
     static constexpr Lookup kLookups[] = {
-        &FindStartupDialogTemplate,
-        &FindErrorDialogTemplate,
+        &FindStartupDialogTemplate, &FindErrorDialogTemplate, &FindTopPageTemplate,
+        &FindStandInPageTemplate,  // last: a page's own template goes before it
     };
     for (Lookup lookup : kLookups) {
         if (const n640::DialogTemplate* found = lookup(id)) {

@@ -24,10 +24,10 @@ namespace n640::res {
 struct ControlSource {
     int id = kNoControlId;
     ControlKind kind = ControlKind::Static;
-    std::u8string_view text;  // label, caption or initial text
-    DluRect rect;             // position and size in dialog units
-    std::uint32_t styles = 0; // n640::style bits: group start, tab stop, read-only, password,
-                              // auto-scroll, initial state (disabled, hidden, checked), ...
+    std::u8string_view text;   // label, caption or initial text
+    DluRect rect;              // position and size in dialog units
+    std::uint32_t styles = 0;  // n640::style bits: group start, tab stop, read-only, password,
+                               // auto-scroll, initial state (disabled, hidden, checked), ...
     std::span<const std::u8string_view> items = {};  // initial combo items, in order
 };
 

@@ -1,6 +1,8 @@
 #include "res/resources.h"
 
 #include "res/dialog_template.h"
+#include "res/logo_bitmap.h"
+#include "res/page_dialogs.h"
 #include "res/string_table.h"
 
 namespace {
@@ -10,8 +12,12 @@ public:
     const n640::DialogTemplate* FindDialogTemplate(int id) const override {
         return ::FindDialogTemplate(id);
     }
-    // No bitmap resources are built in yet.
-    std::optional<n640::Bitmap> LoadBitmap(int /*id*/) const override { return std::nullopt; }
+    std::optional<n640::Bitmap> LoadBitmap(int id) const override {
+        if (id == IDB_LOGO) {
+            return BuildLogoBitmap();
+        }
+        return std::nullopt;
+    }
     std::optional<std::string> LoadText(int id) const override {
         if (!HasString(id)) {
             return std::nullopt;

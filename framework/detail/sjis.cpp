@@ -3,7 +3,9 @@
 namespace n640::detail {
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+unsigned char Fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 // Compares the characters of `a` and `b` from the start; returns the result of the first
 // difference, and how far both matched.
@@ -84,6 +86,8 @@ bool SjisEqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareChars(a, b).order == 0;
 }
 
-int SjisCompareNoCase(std::string_view a, std::string_view b) { return CompareChars(a, b).order; }
+int SjisCompareNoCase(std::string_view a, std::string_view b) {
+    return CompareChars(a, b).order;
+}
 
 }  // namespace n640::detail

@@ -12,13 +12,13 @@ namespace n640::testing {
 struct DrawOp {
     enum class Kind { Fill, Bitmap };
     Kind kind = Kind::Fill;
-    CRect target;                    // where on the window
-    COLORREF colour = 0;             // Fill: the colour
-    CRect source;                    // Bitmap: the part of the bitmap
-    int bitmapWidth = 0;             // Bitmap: size and kind of the bitmap drawn
+    CRect target;         // where on the window
+    COLORREF colour = 0;  // Fill: the colour
+    CRect source;         // Bitmap: the part of the bitmap
+    int bitmapWidth = 0;  // Bitmap: size and kind of the bitmap drawn
     int bitmapHeight = 0;
     bool monochrome = false;
-    bool transparent = false;        // Bitmap: copied with a transparent colour
+    bool transparent = false;  // Bitmap: copied with a transparent colour
     COLORREF transparentColour = 0;
 };
 

@@ -41,7 +41,8 @@ std::string Describe(bool sheet, int templateId) {
 }  // namespace
 
 ScriptedUiHost::ScriptedUiHost()
-    : ownClock_(std::make_unique<ManualClock>()), clock_(ownClock_.get()),
+    : ownClock_(std::make_unique<ManualClock>()),
+      clock_(ownClock_.get()),
       previousHost_(GetUiHost()) {
     SetUiHost(this);
 }
@@ -50,7 +51,9 @@ ScriptedUiHost::ScriptedUiHost(ManualClock& clock) : clock_(&clock), previousHos
     SetUiHost(this);
 }
 
-ScriptedUiHost::~ScriptedUiHost() { SetUiHost(previousHost_); }
+ScriptedUiHost::~ScriptedUiHost() {
+    SetUiHost(previousHost_);
+}
 
 // ---- Script.
 
@@ -62,7 +65,9 @@ void ScriptedUiHost::ExpectSheet(SheetHandler handler) {
     expectations_.push_back({true, 0, {}, std::move(handler)});
 }
 
-void ScriptedUiHost::AnswerMessageBox(int answer) { answers_.push_back(answer); }
+void ScriptedUiHost::AnswerMessageBox(int answer) {
+    answers_.push_back(answer);
+}
 
 std::optional<ScriptedUiHost::Expectation> ScriptedUiHost::TakeExpectation(bool sheet,
                                                                            int templateId) {
@@ -245,9 +250,13 @@ void ScriptedUiHost::CloseBox(CWnd& window) {
     RunPosted();
 }
 
-void ScriptedUiHost::Escape(CWnd& window) { KeyDown(window, VK_ESCAPE); }
+void ScriptedUiHost::Escape(CWnd& window) {
+    KeyDown(window, VK_ESCAPE);
+}
 
-void ScriptedUiHost::F1(CWnd& window) { KeyDown(window, VK_F1); }
+void ScriptedUiHost::F1(CWnd& window) {
+    KeyDown(window, VK_F1);
+}
 
 void ScriptedUiHost::KeyDown(CWnd& window, UINT key) {
     input::KeyDown(window, key);
@@ -272,7 +281,9 @@ void ScriptedUiHost::SetTimer(CWnd& window, UINT_PTR id, UINT elapseMs) {
     timers_[{&window, id}] = {elapseMs, NowMs() + std::max<UINT>(elapseMs, 1), ++timerOrder_};
 }
 
-void ScriptedUiHost::KillTimer(CWnd& window, UINT_PTR id) { timers_.erase({&window, id}); }
+void ScriptedUiHost::KillTimer(CWnd& window, UINT_PTR id) {
+    timers_.erase({&window, id});
+}
 
 std::optional<UINT> ScriptedUiHost::TimerInterval(const CWnd& window, UINT_PTR id) const {
     const auto at = timers_.find({&window, id});
@@ -285,10 +296,11 @@ std::optional<UINT> ScriptedUiHost::TimerInterval(const CWnd& window, UINT_PTR i
 void ScriptedUiHost::Advance(std::chrono::milliseconds duration) {
     const long long end = NowMs() + duration.count();
     for (;;) {
-        const auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
-            return a.second.due != b.second.due ? a.second.due < b.second.due
-                                                : a.second.order < b.second.order;
-        });
+        const auto next =
+            std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+                return a.second.due != b.second.due ? a.second.due < b.second.due
+                                                    : a.second.order < b.second.order;
+            });
         if (next == timers_.end() || next->second.due > end) {
             break;
         }
@@ -345,7 +357,9 @@ int ScriptedUiHost::WaitAndRunPosted(std::chrono::milliseconds limit) {
 
 // ---- Desktop.
 
-void ScriptedUiHost::Invalidate(CWnd& window) { ++invalidates_[&window]; }
+void ScriptedUiHost::Invalidate(CWnd& window) {
+    ++invalidates_[&window];
+}
 
 int ScriptedUiHost::InvalidateCount(const CWnd& window) const {
     const auto at = invalidates_.find(&window);
@@ -362,7 +376,9 @@ bool ScriptedUiHost::OpenHelp(const std::string& helpFilePath) {
     return helpResult_;
 }
 
-void ScriptedUiHost::SetBusyCursor(bool busy) { busyChanges_.push_back(busy); }
+void ScriptedUiHost::SetBusyCursor(bool busy) {
+    busyChanges_.push_back(busy);
+}
 
 int ScriptedUiHost::MeasureTextWidth(const FontSpec& /*font*/, const std::string& text) {
     return static_cast<int>(text.size()) * 6;

@@ -30,24 +30,27 @@ const std::string kKatakanaA = "\x83\x41";
 const std::string kKatakanaDa = "\x83\x5F";
 
 DialogTemplate ControlsTemplate() {
-    return Template(1, {
-        Control(kEdit, ControlKind::Edit),
-        Control(kCombo, ControlKind::DropDownCombo, 0, {},
-                {"Apple", "apricot", "Banana", kKatakanaA + "BC", "\x83\x61" "BC"}),
-        Control(kList, ControlKind::DropDownList, 0, {}, {"80", "8060", "8080"}),
-        Control(kCheck, ControlKind::CheckBox, style::Auto),
-        Control(kRadioA, ControlKind::RadioButton, style::Auto | style::Group),
-        Control(kRadioB, ControlKind::RadioButton, style::Auto),
-        Control(kLabel, ControlKind::Static),
-        Control(kRadioC, ControlKind::RadioButton, style::Auto | style::Group),
-        Control(kRadioD, ControlKind::RadioButton, style::Auto),
-        Control(kChecks, ControlKind::CheckListBox),
-        Control(kProgress, ControlKind::ProgressBar),
-        Control(kAddress, ControlKind::IpAddress),
-        Control(kLink, ControlKind::Static, style::Notify, "http://x"),
-        Control(kReadOnly, ControlKind::Edit, style::ReadOnly, "fixed"),
-        Control(kSorted, ControlKind::DropDownList, style::Sort, {}, {"8080", "80", "8060"}),
-    });
+    return Template(
+        1, {
+               Control(kEdit, ControlKind::Edit),
+               Control(kCombo, ControlKind::DropDownCombo, 0, {},
+                       {"Apple", "apricot", "Banana", kKatakanaA + "BC",
+                        "\x83\x61"
+                        "BC"}),
+               Control(kList, ControlKind::DropDownList, 0, {}, {"80", "8060", "8080"}),
+               Control(kCheck, ControlKind::CheckBox, style::Auto),
+               Control(kRadioA, ControlKind::RadioButton, style::Auto | style::Group),
+               Control(kRadioB, ControlKind::RadioButton, style::Auto),
+               Control(kLabel, ControlKind::Static),
+               Control(kRadioC, ControlKind::RadioButton, style::Auto | style::Group),
+               Control(kRadioD, ControlKind::RadioButton, style::Auto),
+               Control(kChecks, ControlKind::CheckListBox),
+               Control(kProgress, ControlKind::ProgressBar),
+               Control(kAddress, ControlKind::IpAddress),
+               Control(kLink, ControlKind::Static, style::Notify, "http://x"),
+               Control(kReadOnly, ControlKind::Edit, style::ReadOnly, "fixed"),
+               Control(kSorted, ControlKind::DropDownList, style::Sort, {}, {"8080", "80", "8060"}),
+           });
 }
 
 class ControlTest : public ::testing::Test {
@@ -171,9 +174,9 @@ TEST_F(ControlTest, SortedListKeepsItsItemsInOrder) {
 
 TEST_F(ControlTest, UserPickFromTheListRaisesDropDownSelectionAndCloseUp) {
     host.ChooseItem(dialog, kCombo, 2);
-    EXPECT_EQ(dialog.events, (std::vector<Event>{{kCombo, CBN_DROPDOWN},
-                                                 {kCombo, CBN_SELCHANGE},
-                                                 {kCombo, CBN_CLOSEUP}}));
+    EXPECT_EQ(dialog.events,
+              (std::vector<Event>{
+                  {kCombo, CBN_DROPDOWN}, {kCombo, CBN_SELCHANGE}, {kCombo, CBN_CLOSEUP}}));
     EXPECT_EQ(Model(kCombo).Text(), "Banana");
     dialog.events.clear();
     host.SelectWithKeys(dialog, kList, 1);

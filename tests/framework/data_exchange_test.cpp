@@ -23,20 +23,22 @@ constexpr int kAddress = 122;
 constexpr int kProgress = 123;
 
 DialogTemplate ExchangeTemplate() {
-    return Template(2, {
-        Control(kName, ControlKind::Edit),
-        Control(kPort, ControlKind::Edit, style::Number),
-        Control(kCheck, ControlKind::CheckBox, style::Auto),
-        Control(kRadio0, ControlKind::RadioButton, style::Auto | style::Group),
-        Control(kBetween, ControlKind::Static),
-        Control(kRadio1, ControlKind::RadioButton, style::Auto),
-        Control(kRadio2, ControlKind::RadioButton, style::Auto),
-        Control(kNextGroup, ControlKind::RadioButton, style::Auto | style::Group),
-        Control(kCombo, ControlKind::DropDownCombo, 0, {}, {Sjis("テレビ小"), Sjis("テレビ中")}),
-        Control(kList, ControlKind::DropDownList, 0, {}, {"80", "8060", "8080"}),
-        Control(kAddress, ControlKind::IpAddress),
-        Control(kProgress, ControlKind::ProgressBar),
-    });
+    return Template(2,
+                    {
+                        Control(kName, ControlKind::Edit),
+                        Control(kPort, ControlKind::Edit, style::Number),
+                        Control(kCheck, ControlKind::CheckBox, style::Auto),
+                        Control(kRadio0, ControlKind::RadioButton, style::Auto | style::Group),
+                        Control(kBetween, ControlKind::Static),
+                        Control(kRadio1, ControlKind::RadioButton, style::Auto),
+                        Control(kRadio2, ControlKind::RadioButton, style::Auto),
+                        Control(kNextGroup, ControlKind::RadioButton, style::Auto | style::Group),
+                        Control(kCombo, ControlKind::DropDownCombo, 0, {},
+                                {Sjis("テレビ小"), Sjis("テレビ中")}),
+                        Control(kList, ControlKind::DropDownList, 0, {}, {"80", "8060", "8080"}),
+                        Control(kAddress, ControlKind::IpAddress),
+                        Control(kProgress, ControlKind::ProgressBar),
+                    });
 }
 
 class ExchangeDialog : public LoggingDialog {

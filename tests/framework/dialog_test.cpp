@@ -16,10 +16,10 @@ constexpr int kOpenInner = 101;
 constexpr int kDefault = 102;
 
 DialogTemplate OuterTemplate() {
-    return Template(10, {Control(kEdit, ControlKind::Edit),
-                         Control(kOpenInner, ControlKind::PushButton),
-                         Control(IDOK, ControlKind::PushButton, style::DefaultButton, "OK"),
-                         Control(IDCANCEL, ControlKind::PushButton, 0, "Cancel")});
+    return Template(
+        10, {Control(kEdit, ControlKind::Edit), Control(kOpenInner, ControlKind::PushButton),
+             Control(IDOK, ControlKind::PushButton, style::DefaultButton, "OK"),
+             Control(IDCANCEL, ControlKind::PushButton, 0, "Cancel")});
 }
 
 class TextDialog : public CDialog {

@@ -20,9 +20,11 @@ class LoggingDialog : public CDialog {
 public:
     explicit LoggingDialog(const DialogTemplate& tmpl) : CDialog(tmpl) {
         for (UINT code : {BN_CLICKED, STN_CLICKED, EN_CHANGE, EN_UPDATE, CBN_SELCHANGE,
-                          CBN_DROPDOWN, CBN_CLOSEUP, CBN_EDITCHANGE, CBN_EDITUPDATE,
-                          LBN_SELCHANGE, CLBN_CHKCHANGE, IPN_FIELDCHANGED}) {
-            BindCommandRange(1, 0xFFFF, code, [this, code](int id) { events.push_back({id, code}); });
+                          CBN_DROPDOWN, CBN_CLOSEUP, CBN_EDITCHANGE, CBN_EDITUPDATE, LBN_SELCHANGE,
+                          CLBN_CHKCHANGE, IPN_FIELDCHANGED}) {
+            BindCommandRange(1, 0xFFFF, code, [this, code](int id) {
+                events.push_back({id, code});
+            });
         }
     }
     // Builds the window (models, OnInitDialog) without a modal run.

@@ -168,7 +168,8 @@ TEST_F(SheetTest, CancelAndCloseAskTheCurrentPage) {
         {"cancel button", [](ScriptedUiHost& h, CPropertySheet& s) { h.PressButton(s, IDCANCEL); }},
         {"close box", [](ScriptedUiHost& h, CPropertySheet& s) { h.CloseBox(s); }},
         {"escape in a page", [this](ScriptedUiHost& h, CPropertySheet&) { h.Escape(b); }},
-        {"close request", [](ScriptedUiHost& h, CPropertySheet& s) {
+        {"close request",
+         [](ScriptedUiHost& h, CPropertySheet& s) {
              s.PostMessage(WM_CLOSE);
              h.RunPosted();
          }},
