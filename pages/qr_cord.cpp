@@ -1,0 +1,170 @@
+#include "pages/qr_cord.h"
+
+#include <memory>
+#include <string_view>
+
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "pages/setup_wiz_sheet.h"
+#include "platform/text_encoding.h"
+#include "qr/qr_encoder.h"
+#include "res/page_dialogs.h"
+#include "res/resource.h"
+#include "ui/wiz_app.h"
+
+namespace {
+
+constexpr int kQrLevelM = 1;
+constexpr COLORREF kUrlColour = RGB(0, 0, 255);
+constexpr int kUrlFontHeight = 14;
+
+std::string Cp932(std::u8string_view utf8) {
+    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
+}
+
+// Shown and encoded when the home server gave no access text.
+const std::string& NoGlobalAddressText() {
+    static const std::string text = Cp932(u8"グローバルＩＰアドレスが取得できません");
+    return text;
+}
+
+const std::string& UrlFontFace() {
+    static const std::string face = Cp932(u8"ＭＳ ゴシック");
+    return face;
+}
+
+}  // namespace
+
+CQRCord::CQRCord() : CPropertyPageCommon(IDD_QR_CORD) {
+    BindCommand(IDC_ACCESS_URL, STN_CLICKED, [this] { OnClickedAccessUrl(); });
+    BindCommand(IDC_DETAILED_SETTINGS, BN_CLICKED, [this] { OnClickedDetailedSettings(); });
+    BindCommand(IDC_ADVANCED_SETTINGS, BN_CLICKED, [this] { OnClickedAdvancedSettings(); });
+}
+
+CQRCord::~CQRCord() = default;
+
+void CQRCord::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageCommon::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_ACCESS_URL, m_shownText);
+    DDX_Check(pDX, IDC_DETAILED_SETTINGS, m_detail);
+    DDX_Check(pDX, IDC_ADVANCED_SETTINGS, m_advanced);
+}
+
+// ---- Initialisation.
+
+BOOL CQRCord::OnInitDialog() {
+    CPropertyPageCommon::OnInitDialog();
+    AddToolTip(IDC_DETAILED_SETTINGS, IDS_TIP_DETAILED_TABS);
+    AddToolTip(IDC_ADVANCED_SETTINGS, IDS_TIP_ADVANCED_TABS);
+    RunReportingExceptions(IDS_ERRORCODE_TOP_PAGE, [this] { LoadAccessUrl(); });
+    return TRUE;
+}
+
+void CQRCord::LoadAccessUrl() {
+    // Reading failures are the application's to report; the page shows what it has.
+    if (CKrmSetupWizApp* app = GetWizApp()) {
+        app->ReadSettings();
+        m_web = app->GetWebSettings();
+    }
+    SetUpUrlControl();
+    m_accessText = m_web.accessUri;
+    m_fullText = m_accessText.empty() ? NoGlobalAddressText() : m_urlPrefix + m_accessText;
+    BuildQrPicture();
+    m_shownText = m_fullText;
+    UpdateData(FALSE);
+}
+
+void CQRCord::SetUpUrlControl() {
+    m_urlFont.CreateFont(kUrlFontHeight, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, SHIFTJIS_CHARSET,
+                         0, 0, DRAFT_QUALITY, DEFAULT_PITCH, UrlFontFace());
+    CWnd* url = GetDlgItem(IDC_ACCESS_URL);
+    if (url == nullptr) {
+        throw CNotSupportedException();
+    }
+    url->SetFont(&m_urlFont);
+    url->ModifyStyle(0, SS_NOTIFY);
+    url->SetTextColor(kUrlColour);
+    url->SetControlCursor(n640::CursorKind::Hand);
+}
+
+void CQRCord::BuildQrPicture() {
+    auto encoder = std::make_unique<QrEncoder>();  // large: never on the stack
+    if (!encoder->Encode(kQrLevelM, 0, true, -1, m_fullText.c_str(), 0)) {
+        return;
+    }
+    m_qrDC.DeleteDC();
+    m_qrBitmap.DeleteObject();
+    m_pictureSide = encoder->symbolSize + 2 * kQuietZone;
+    m_qrBitmap.CreateBitmap(m_pictureSide, m_pictureSide, 1, 1, nullptr);
+    m_qrDC.CreateCompatibleDC(nullptr);
+    m_qrDC.SelectObject(&m_qrBitmap);
+    m_qrDC.PatBlt(0, 0, m_pictureSide, m_pictureSide, WHITENESS);
+    for (int x = 0; x < encoder->symbolSize; ++x) {
+        for (int y = 0; y < encoder->symbolSize; ++y) {
+            if (encoder->modules[x][y] != 0) {
+                m_qrDC.SetPixel(x + kQuietZone, y + kQuietZone, RGB(0, 0, 0));
+            }
+        }
+    }
+}
+
+// ---- Painting.
+
+void CQRCord::OnPaint() {
+    CPaintDC dc(this);
+    DrawLogo(dc);
+    DrawQrPicture(dc);
+    m_shownText = m_fullText;
+    UpdateData(FALSE);
+}
+
+void CQRCord::DrawQrPicture(CDC& dc) {
+    if (m_pictureSide == 0) {
+        return;
+    }
+    const int side = m_pictureSide * kQrScale;
+    CBitmap doubled;
+    doubled.CreateBitmap(side, side, 1, 1, nullptr);
+    CDC doubledDC;
+    doubledDC.CreateCompatibleDC(&dc);
+    doubledDC.SelectObject(&doubled);
+    doubledDC.StretchBlt(0, 0, side, side, &m_qrDC, 0, 0, m_pictureSide, m_pictureSide, SRCCOPY);
+    dc.FillSolidRect(kQrPosition.x, kQrPosition.y, side, side, RGB(255, 255, 255));
+    dc.BitBlt(kQrPosition.x, kQrPosition.y, side, side, &doubledDC, 0, 0, SRCCOPY);
+}
+
+// ---- Controls.
+
+void CQRCord::OnClickedAccessUrl() {
+    // Only an http URL reaches the browser; the message text and anything else open nothing.
+    n640::OpenHttpUrl(m_fullText);
+}
+
+void CQRCord::OnClickedDetailedSettings() {
+    if (auto* sheet = dynamic_cast<CSetupWizSheet*>(GetParentSheet())) {
+        sheet->AddDetailedPages();
+    }
+    m_detail = 1;
+    GetDlgItem(IDC_DETAILED_SETTINGS)->EnableWindow(FALSE);
+}
+
+void CQRCord::OnClickedAdvancedSettings() {
+    auto* sheet = dynamic_cast<CSetupWizSheet*>(GetParentSheet());
+    if (IsDlgButtonChecked(IDC_DETAILED_SETTINGS) == BST_CHECKED) {
+        if (sheet != nullptr) {
+            sheet->AddAdvancedPages();
+        }
+        m_advanced = 1;
+        GetDlgItem(IDC_ADVANCED_SETTINGS)->EnableWindow(FALSE);
+    } else {
+        if (sheet != nullptr) {
+            sheet->AddAllExtraPages();
+        }
+        m_advanced = 1;
+        m_detail = 1;
+        GetDlgItem(IDC_DETAILED_SETTINGS)->EnableWindow(FALSE);
+        GetDlgItem(IDC_ADVANCED_SETTINGS)->EnableWindow(FALSE);
+    }
+    UpdateData(FALSE);
+}

@@ -1,0 +1,52 @@
+#include "pages/setup_wiz_sheet.h"
+
+#include "res/page_dialogs.h"
+#include "ui/wizard_texts.h"
+
+CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)
+    : CPropertySheet(caption, parent, selectPage),
+      m_webAccess(IDD_WEB_ACCESS),
+      m_childName(IDD_CHILD_NAME),
+      m_sendAdd(IDD_SEND_ADD),
+      m_rcvSvr(IDD_RCV_SVR),
+      m_netIp(IDD_NET_IP),
+      m_routerSetup(IDD_ROUTER_SETUP),
+      m_dynamicDns(IDD_DYNAMIC_DNS),
+      m_netNtp(IDD_NET_NTP),
+      m_maintenance(IDD_MAINTENANCE) {
+    AddPage(&m_qrCord);
+    AddPage(&m_webAccess);
+    AddPage(&m_childName);
+    AddPage(&m_sendAdd);
+    AddPage(&m_rcvSvr);
+    m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
+}
+
+CSetupWizSheet::~CSetupWizSheet() = default;
+
+BOOL CSetupWizSheet::OnInitDialog() {
+    const BOOL result = CPropertySheet::OnInitDialog();
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        ok->SetWindowText(SendAllButtonText());
+    }
+    if (CWnd* cancel = GetDlgItem(IDCANCEL)) {
+        cancel->SetWindowText(QuitButtonText());
+    }
+    return result;
+}
+
+void CSetupWizSheet::AddDetailedPages() {
+    AddPage(&m_netIp);
+    AddPage(&m_routerSetup);
+}
+
+void CSetupWizSheet::AddAdvancedPages() {
+    AddPage(&m_dynamicDns);
+    AddPage(&m_netNtp);
+    AddPage(&m_maintenance);
+}
+
+void CSetupWizSheet::AddAllExtraPages() {
+    AddDetailedPages();
+    AddAdvancedPages();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// CSetupWizSheet: the wizard's main window, a modal property sheet with one tab per settings
+// page. It owns its ten pages as members, constructed in tab order; five are shown from the
+// start, the other five are appended by the TOP page's two check boxes. Its OK button reads
+// "全データ送信" and its Cancel button "終　了"; it has a Help button and no Apply button.
+// Everything the buttons do is done by the pages' common notifications (CPropertyPageCommon).
+//
+// Pages whose own classes are not written yet are plain CPropertyPageCommon pages on their
+// own templates (caption and size), in their places; a page class takes its member's place
+// when it is written, without a change to the sheet's behaviour.
+
+#include <string>
+
+#include "framework/all.h"
+#include "pages/qr_cord.h"
+#include "ui/property_page_common.h"
+
+class CSetupWizSheet : public CPropertySheet {
+public:
+    // `caption` (CP932) is the window title ("N640設定"). Adds the five basic pages (TOP,
+    // Webセキュリティ, 機器設定, メール送信, メールサーバー) and the header flags for a Help
+    // button and no Apply button.
+    explicit CSetupWizSheet(const std::string& caption, CWnd* parent = nullptr,
+                            UINT selectPage = 0);
+    ~CSetupWizSheet() override;
+
+    // The framework's initialisation, then the labels of OK and Cancel.
+    BOOL OnInitDialog() override;
+
+    // Appending the optional pages at the end of the tab row. None guards against adding a
+    // page twice: the TOP page disables each check box once it has been checked.
+    // "詳細な設定": Ｉ Ｐ設定, ルーター対応設定.
+    void AddDetailedPages();
+    // "高度な設定" after "詳細な設定": 高度なＩ Ｐ設定, 時刻設定, メンテナンス.
+    void AddAdvancedPages();
+    // "高度な設定" alone: all five optional pages, in the order of the two calls above.
+    void AddAllExtraPages();
+
+private:
+    CQRCord m_qrCord;
+    CPropertyPageCommon m_webAccess;    // stands in for CWebAccess
+    CPropertyPageCommon m_childName;    // stands in for CChildName
+    CPropertyPageCommon m_sendAdd;      // stands in for CSendAdd
+    CPropertyPageCommon m_rcvSvr;       // stands in for CRcvSvr
+    CPropertyPageCommon m_netIp;        // stands in for CNetIp
+    CPropertyPageCommon m_routerSetup;  // stands in for CRouterSetup
+    CPropertyPageCommon m_dynamicDns;   // stands in for CDynamicDNS
+    CPropertyPageCommon m_netNtp;       // stands in for CNetNtp
+    CPropertyPageCommon m_maintenance;  // stands in for CMaintenance
+};

@@ -1,0 +1,114 @@
+#include "ui/property_page_common.h"
+
+#include "app/app_texts.h"
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "res/page_dialogs.h"
+#include "res/resource.h"
+#include "ui/wiz_app.h"
+#include "ui/wizard_texts.h"
+
+CPropertyPageCommon::CPropertyPageCommon(UINT templateId) : CPropertyPage(templateId) {}
+
+CPropertyPageCommon::~CPropertyPageCommon() = default;
+
+// ---- Sheet notifications.
+
+BOOL CPropertyPageCommon::OnApply() {
+    bool refuse = false;
+    RunReportingExceptions(IDS_ERRORCODE_APPLY, [&] { refuse = !ApplySettings(); });
+    if (refuse) {
+        return FALSE;
+    }
+    return CPropertyPage::OnApply();
+}
+
+bool CPropertyPageCommon::ApplySettings() {
+    CKrmSetupWizApp* app = GetWizApp();
+    if (app == nullptr || app->IsVerifyFailed()) {
+        return true;
+    }
+    if (!app->IsMailConfigured()) {
+        MessageBox(MailNotConfiguredText(), AppTitleText(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    app->WriteSettings();
+    if (app->IsWriteFailed()) {
+        // Shown already by the write; the next press tries again.
+        app->ClearWriteFailed();
+        return false;
+    }
+    return true;
+}
+
+BOOL CPropertyPageCommon::OnQueryCancel() {
+    if (const CKrmSetupWizApp* app = GetWizApp()) {
+        if (app->IsReadFailed() || app->IsWriteDone()) {
+            return TRUE;
+        }
+    }
+    const int answer =
+        MessageBox(QuitQuestionText(), AppTitleText(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    return answer != IDNO ? TRUE : FALSE;
+}
+
+BOOL CPropertyPageCommon::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->code == PSN_HELP) {
+        if (CWinApp* app = AfxGetApp()) {
+            app->HtmlHelp(0, HH_DISPLAY_TOPIC);
+        }
+        if (pResult != nullptr) {
+            *pResult = TRUE;
+        }
+        return TRUE;
+    }
+    return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- Tooltips.
+
+BOOL CPropertyPageCommon::OnInitDialog() {
+    const BOOL result = CPropertyPage::OnInitDialog();
+    CreateTooltips();
+    m_logo.LoadBitmap(IDB_LOGO);
+    return result;
+}
+
+void CPropertyPageCommon::CreateTooltips() {
+    m_toolTip.Create(this);
+    m_toolTip.SetDelayTime(TTDT_INITIAL, kTooltipInitialMs);
+    m_toolTip.SetDelayTime(TTDT_AUTOPOP, kTooltipAutoPopMs);
+}
+
+BOOL CPropertyPageCommon::AddToolTip(int controlId, UINT textId) {
+    return m_toolTip.AddTool(GetDlgItem(controlId), textId);
+}
+
+BOOL CPropertyPageCommon::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && pMsg->message >= WM_MOUSEMOVE && pMsg->message <= WM_LBUTTONUP &&
+        m_toolTip.GetSafeHwnd() != nullptr) {
+        m_toolTip.RelayEvent(pMsg);
+        m_toolTip.SetMaxTipWidth(m_maxTipWidth);
+    }
+    return CPropertyPage::PreTranslateMessage(pMsg);
+}
+
+// ---- Painting.
+
+void CPropertyPageCommon::OnPaint() {
+    CPaintDC dc(this);
+    DrawLogo(dc);
+}
+
+void CPropertyPageCommon::DrawLogo(CDC& dc) {
+    if (!m_logo.IsCreated()) {
+        return;
+    }
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    memory.SelectObject(&m_logo);
+    const CSize size = m_logo.GetSize();
+    dc.TransparentBlt(kLogoPosition.x, kLogoPosition.y, size.cx, size.cy, &memory, 0, 0, size.cx,
+                      size.cy, kLogoTransparent);
+}

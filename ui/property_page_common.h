@@ -1,0 +1,68 @@
+#pragma once
+// CPropertyPageCommon: the base of every page of the wizard sheet. It answers the sheet's
+// notifications the same way on every page, and gives the pages their tooltips and the logo.
+//
+// - OnApply ("全データ送信", after the current page has accepted to be left; the sheet calls it
+//   on every page that has a window, in tab order, stopping at the first refusal):
+//   1. the write was verified as failed (IsVerifyFailed): accept, so the sheet closes;
+//   2. mail settings incomplete (IsMailConfigured false): an error box owned by this page,
+//      "メール送信、メールサーバーの設定が完了していません。...", refuse;
+//   3. WriteSettings (it does nothing once a write is done, so one press writes once);
+//   4. the write failed (IsWriteFailed): clear the flag and refuse, so the user can correct the
+//      input and press again (WriteSettings has shown why);
+//   5. otherwise accept.
+//   A framework exception in 1-4 is reported with its own text or "ErrorCode112" (string
+//   239), any other exception is dropped; either way the page then accepts.
+// - OnQueryCancel ("終　了", the close box, Escape, a close request): allowed without a
+//   question once reading has failed or the write is done; otherwise the question
+//   "終了してよろしいでしょうか？" (Yes/No, No the default) and allowed unless the answer is No.
+// - OnNotify: the sheet's Help button (PSN_HELP) opens the application's help page at its
+//   default topic; F1 (the help key) does the same through the framework's default.
+// - Tooltips: CreateTooltips (from OnInitDialog) makes m_toolTip with an initial delay of
+//   200 ms and a pop-down after 20000 ms; PreTranslateMessage relays the mouse messages
+//   (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) and keeps the tip width at m_maxTipWidth
+//   pixels (400 unless a page sets another).
+// - Logo: OnInitDialog loads bitmap 175; OnPaint draws it at client pixel (345, 0) at its own
+//   size, its light grey (192, 192, 192) pixels left out. Pages that paint more override
+//   OnPaint and call DrawLogo themselves.
+//
+// Without a CKrmSetupWizApp (GetWizApp null) apply accepts and cancel asks the question.
+
+#include "framework/all.h"
+
+class CPropertyPageCommon : public CPropertyPage {
+public:
+    // The tab text is the caption of template `templateId`.
+    explicit CPropertyPageCommon(UINT templateId);
+    ~CPropertyPageCommon() override;
+
+    BOOL OnApply() override;
+    BOOL OnQueryCancel() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The framework's initialisation, then the tooltip control and the logo.
+    BOOL OnInitDialog() override;
+    void OnPaint() override;
+
+    static constexpr int kTooltipInitialMs = 200;
+    static constexpr int kTooltipAutoPopMs = 20000;
+    static constexpr int kTooltipMaxWidth = 400;
+    static constexpr CPoint kLogoPosition{345, 0};
+    static constexpr COLORREF kLogoTransparent = RGB(192, 192, 192);
+
+protected:
+    // Attaches tooltip `textId` (string table) to control `controlId`. FALSE when the page has
+    // no such control or the text is missing.
+    BOOL AddToolTip(int controlId, UINT textId);
+    // Draws the logo (when it loaded) onto `dc`.
+    void DrawLogo(CDC& dc);
+
+    CToolTipCtrl m_toolTip;
+    int m_maxTipWidth = kTooltipMaxWidth;
+
+private:
+    void CreateTooltips();
+    bool ApplySettings();
+
+    CBitmap m_logo;
+};
