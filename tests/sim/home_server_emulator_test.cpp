@@ -337,6 +337,7 @@ TEST_F(EmulatorTest, IgnoresMalformedDatagramsAndGoesOnAnswering) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->bytes.size(), 16u);
     EXPECT_EQ(answer->bytes[7], 0x80);
+    LastLogged(junk.size() + 1);  // the answer goes out before its log entry
     const auto log = server_->RequestLog();
     ASSERT_EQ(log.size(), junk.size() + 1);
     for (std::size_t i = 0; i < junk.size(); ++i) {
