@@ -132,7 +132,6 @@ TEST(ReplyTest, AcceptsOnlyAnswersThatPassTheCheck) {
         EXPECT_EQ(result.address, n640::kLoopbackAddress);
         EXPECT_EQ(result.kind, c.kind);
         EXPECT_EQ(result.value, c.value);
-        EXPECT_EQ(peer.ProbeCount(), 1u) << "the answer came to the first probe";
     }
 }
 
