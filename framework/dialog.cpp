@@ -3,12 +3,12 @@
 #include "framework/detail/window_state.h"
 #include "framework/framework.h"
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId) {
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), givenParent_(parent) {
     parent_ = parent;
 }
 
 CDialog::CDialog(const n640::DialogTemplate& tmpl, CWnd* parent)
-    : templateId_(static_cast<UINT>(tmpl.id)), ownTemplate_(tmpl) {
+    : templateId_(static_cast<UINT>(tmpl.id)), givenParent_(parent), ownTemplate_(tmpl) {
     parent_ = parent;
 }
 
@@ -46,17 +46,20 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     ResetEnd();
-    CWnd* owner = parent_ != nullptr ? parent_ : n640::ActiveModalWindow();
+    CWnd* owner = givenParent_ != nullptr ? givenParent_ : n640::ActiveModalWindow();
+    parent_ = owner;
     running_ = true;
     n640::detail::PushModal(this);
     if (!CreateFromTemplate(owner, n640::WindowKind::Dialog)) {
         n640::detail::PopModal(this);
+        parent_ = givenParent_;
         running_ = false;
         return -1;
     }
     host->RunModal(*this);
     n640::detail::PopModal(this);
     DestroyWindowModels();
+    parent_ = givenParent_;
     running_ = false;
     return result_;
 }

@@ -53,6 +53,7 @@ protected:
 
 private:
     UINT templateId_;
+    CWnd* givenParent_;  // the parent of the constructor; null: the active window of each run
     std::optional<n640::DialogTemplate> ownTemplate_;
     bool endRequested_ = false;
     bool running_ = false;

@@ -137,6 +137,27 @@ TEST(DialogTest, NestedDialogRunsInsideAHandlerAndOwnsItsMessageBoxes) {
     EXPECT_TRUE(host.Problems().empty());
 }
 
+TEST(DialogTest, DialogWithoutParentIsOwnedByWhateverRunsItEachTime) {
+    ScriptedUiHost host;
+    TextDialog outer;
+    TextDialog inner(Template(11, {Control(kEdit, ControlKind::Edit)}));
+    host.ExpectDialog(10, [&](CDialog& d) {
+        inner.DoModal();
+        host.Click(d, IDCANCEL);
+    });
+    host.ExpectDialog(11, [&](CDialog& d) {
+        EXPECT_EQ(d.GetParent(), &outer);
+        host.Escape(d);
+    });
+    host.ExpectDialog(11, [&](CDialog& d) {
+        EXPECT_EQ(d.GetParent(), nullptr);
+        host.Escape(d);
+    });
+    outer.DoModal();
+    inner.DoModal();
+    EXPECT_TRUE(host.Problems().empty());
+}
+
 TEST(DialogTest, MessageBoxesGetTheirDefaultButtonWithoutAScriptedAnswer) {
     struct Case {
         const char* name;
