@@ -1,0 +1,225 @@
+#include "tools/n640-record/record_tool.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+
+#include "app/preset_table.h"
+#include "app/settings_mapping.h"
+#include "record/record_codec.h"
+#include "tools/n640-record/record_check.h"
+#include "tools/n640-record/record_json.h"
+
+namespace n640 {
+namespace {
+
+constexpr std::size_t kJsonLimit = 1 << 20;
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  n640-record check FILE\n"
+    "      Prints \"valid\" when FILE is a settings record that the wizard reads completely,\n"
+    "      otherwise the reason it is not (exit status 1).\n"
+    "  n640-record show [--show-secrets] FILE\n"
+    "      Prints the settings of record FILE as JSON (texts in UTF-8), as the wizard reads\n"
+    "      them. Passwords and the command subject are shown as null unless --show-secrets\n"
+    "      is given.\n"
+    "  n640-record build [--clock YYYY-MM-DDTHH:MM:SS] JSON FILE\n"
+    "      Writes a version 2.7 record built from the JSON settings (as 'show' prints them;\n"
+    "      missing keys keep the factory settings) into FILE, as the wizard would write it.\n"
+    "      The PC clock section holds the given local time, or the current one.\n"
+    "  n640-record --help\n";
+
+// A failure reported as one line and exit status 1.
+class ToolError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+// At most `limit` bytes of the file; more is an error.
+Bytes ReadFileBounded(const std::string& path, std::size_t limit, const char* what) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw ToolError(path + ": is a folder, not a file");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw ToolError(path + ": cannot open: " + std::strerror(errno));
+    }
+    Bytes bytes(limit + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        throw ToolError(path + ": cannot read");
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limit) {
+        throw ToolError(path + ": larger than " + std::to_string(limit) + " bytes, too large for " +
+                        what);
+    }
+    return bytes;
+}
+
+// Writes next to the target first, so that FILE is either the old file or the whole record.
+void WriteFileReplacing(const std::string& path, const Bytes& bytes) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw ToolError(path + ": is a folder, not a file");
+    }
+    const std::string temporary = path + ".n640-record.tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            throw ToolError(path + ": cannot write: " + std::strerror(errno));
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, error);
+            throw ToolError(path + ": cannot write");
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw ToolError(path + ": cannot replace: " + error.message());
+    }
+}
+
+Bytes ReadRecordFile(const std::string& path) {
+    return ReadFileBounded(path, kRecordBufferSize, "a settings record");
+}
+
+int Check(const std::string& path, std::ostream& out) {
+    const Bytes record = ReadRecordFile(path);
+    const std::string problem = RecordProblem(record.data(), record.size());
+    if (!problem.empty()) {
+        throw ToolError(path + ": not valid: " + problem);
+    }
+    out << "valid\n";
+    return 0;
+}
+
+int Show(const std::string& path, const ShowOptions& options, std::ostream& out) {
+    const Bytes record = ReadRecordFile(path);
+    const std::string problem = RecordProblem(record.data(), record.size());
+    if (!problem.empty()) {
+        throw ToolError(path + ": not valid: " + problem);
+    }
+    SettingsModelGroups model;
+    DecodeSettings(record.data(), record.size(), model);
+    out << SettingsToJson(model, RecordVersion(record.data(), record.size()),
+                          ReadRecordClock(record.data(), record.size()), options)
+                .dump(2)
+        << "\n";
+    return 0;
+}
+
+int Build(const std::string& jsonPath, const std::string& recordPath,
+          const std::optional<RecordClock>& clock, const Clock& systemClock) {
+    const Bytes text = ReadFileBounded(jsonPath, kJsonLimit, "a JSON settings document");
+    const nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr,
+                                                          /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        throw ToolError(jsonPath + ": not valid JSON");
+    }
+    SettingsModelGroups model;
+    try {
+        model = SettingsFromJson(document);
+    } catch (const RecordJsonError& e) {
+        throw ToolError(jsonPath + ": " + e.what());
+    }
+    const RecordClock time = clock.value_or(RecordClockFromLocalTime(systemClock.WallNow()));
+    const SettingsRecordData data =
+        BuildRecordData(model, BuildPresetRecordTable(PresetTable()), time);
+    Bytes record(kRecordBufferSize);
+    if (EncodeRecord(data, record.size(), record.data()) != 0 ||
+        ValidateRecord(record.data(), record.size()) != 0) {
+        throw ToolError(jsonPath + ": the settings do not fit into a record of " +
+                        std::to_string(kRecordBufferSize) + " bytes");
+    }
+    record.resize(RecordLength(record.data(), record.size()));
+    WriteFileReplacing(recordPath, record);
+    return 0;
+}
+
+// The arguments that are not options, after taking the options this command knows.
+struct Parsed {
+    std::vector<std::string> operands;
+    bool showSecrets = false;
+    std::optional<RecordClock> clock;
+};
+
+Parsed ParseArguments(const std::string& command, const std::vector<std::string>& arguments) {
+    Parsed parsed;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--show-secrets" && command == "show") {
+            parsed.showSecrets = true;
+        } else if (argument == "--clock" && command == "build") {
+            if (i + 1 >= arguments.size()) {
+                throw ToolError("--clock needs a time, YYYY-MM-DDTHH:MM:SS");
+            }
+            parsed.clock = ParseClock(arguments[++i]);
+            if (!parsed.clock.has_value()) {
+                throw ToolError("--clock: not a valid time of the form YYYY-MM-DDTHH:MM:SS: " +
+                                arguments[i]);
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            throw ToolError(command + ": unknown option " + argument);
+        } else {
+            parsed.operands.push_back(argument);
+        }
+    }
+    return parsed;
+}
+
+int Run(const std::vector<std::string>& arguments, std::ostream& out, const Clock& clock) {
+    if (arguments.empty()) {
+        throw ToolError("a command is needed (check, show or build); see --help");
+    }
+    const std::string& command = arguments[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return 0;
+    }
+    if (command != "check" && command != "show" && command != "build") {
+        throw ToolError("unknown command " + command + "; see --help");
+    }
+    const Parsed parsed = ParseArguments(command, arguments);
+    const std::size_t needed = command == "build" ? 2 : 1;
+    if (parsed.operands.size() != needed) {
+        throw ToolError(command + ": expects " +
+                        (needed == 2 ? std::string("JSON and FILE") : std::string("FILE")) +
+                        "; see --help");
+    }
+    if (command == "check") {
+        return Check(parsed.operands[0], out);
+    }
+    if (command == "show") {
+        return Show(parsed.operands[0], ShowOptions{parsed.showSecrets}, out);
+    }
+    return Build(parsed.operands[0], parsed.operands[1], parsed.clock, clock);
+}
+
+}  // namespace
+
+int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out,
+                  std::ostream& err, const Clock& clock) {
+    try {
+        return Run(arguments, out, clock);
+    } catch (const ToolError& e) {
+        err << "n640-record: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        err << "n640-record: " << e.what() << "\n";
+    }
+    return 1;
+}
+
+}  // namespace n640
