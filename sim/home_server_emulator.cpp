@@ -132,6 +132,11 @@ HomeServerPorts HomeServerEmulator::Start() {
     while (!http_->is_running() && !listenEnded_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (listenEnded_) {
+        Stop();
+        throw HomeServerStartError("the http server on " + options_.bindAddress + ":" +
+                                   std::to_string(ports_.http) + " ended at once");
+    }
     return ports_;
 }
 
@@ -183,14 +188,17 @@ std::vector<HomeServerRequest> HomeServerEmulator::RequestLog() const {
 }
 
 void HomeServerEmulator::AddToLog(HomeServerRequest request) {
-    std::lock_guard lock(logMutex_);
-    if (log_.size() == kLogLimit) {
-        log_.pop_front();
+    // One callback at a time, in log order; the callback may read the log
+    std::lock_guard callbackLock(callbackMutex_);
+    {
+        std::lock_guard lock(logMutex_);
+        if (log_.size() == kLogLimit) {
+            log_.pop_front();
+        }
+        log_.push_back(request);
     }
-    log_.push_back(request);
-    // Under the lock, so that callbacks never overlap
     if (options_.onRequest) {
-        options_.onRequest(log_.back());
+        options_.onRequest(request);
     }
 }
 

@@ -144,6 +144,7 @@ private:
     ChildUnits units_{};
     std::optional<Clock::TimePoint> lastUpdate_;
 
+    std::mutex callbackMutex_;
     mutable std::mutex logMutex_;
     std::deque<HomeServerRequest> log_;
 };

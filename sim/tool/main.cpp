@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     }
     // Before any thread starts, so that they all inherit the mask
     const sigset_t stopSignals = BlockStopSignals();
+    // A client or reader that went away must not end the program
+    std::signal(SIGPIPE, SIG_IGN);
     commandLine.options.onRequest = [](const n640::HomeServerRequest& request) {
         PrintLine(n640::FormatRequest(request));
     };
@@ -62,8 +65,8 @@ int main(int argc, char** argv) {
         std::cerr << "n640-homeserver: " << e.what() << "\n";
         return kExitCannotStart;
     }
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
+    int received = 0;
+    sigwait(&stopSignals, &received);
     server.Stop();
     return 0;
 }

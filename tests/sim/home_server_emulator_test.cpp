@@ -399,9 +399,11 @@ TEST_F(EmulatorTest, RefusesToStartOnAPortInUseOrABadAddress) {
 TEST_F(EmulatorTest, LogsEveryRequestThroughTheCallback) {
     std::mutex mutex;
     std::vector<std::string> lines;
+    std::vector<std::size_t> logSizes;
     options_.onRequest = [&](const HomeServerRequest& request) {
         std::lock_guard lock(mutex);
         lines.push_back(FormatRequest(request));
+        logSizes.push_back(server_->RequestLog().size());
     };
     Start();
     Call("release_rf", std::string("\x02\x01", 2));
@@ -410,6 +412,7 @@ TEST_F(EmulatorTest, LogsEveryRequestThroughTheCallback) {
         std::lock_guard lock(mutex);
         return lines.size() == 2;
     }));
+    EXPECT_EQ(logSizes, (std::vector<std::size_t>{1, 2})) << "each call sees its own entry";
     EXPECT_EQ(lines[0].substr(lines[0].find(" POST")),
               " POST /release_rf 2 bytes -> 400, 0 bytes (not an RF device place)");
     EXPECT_TRUE(lines[1].starts_with("http 127.0.0.1:")) << lines[1];
