@@ -14,6 +14,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iostream>
@@ -107,7 +108,13 @@ public:
             // Upper-cases ASCII as the page filters rewrite typed text.
             std::string text = GetDlgItem(kName)->GetWindowText();
             std::string upper = text;
+            const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            });
             for (char& c : upper) {
+                if (!ascii) {
+                    break;
+                }
                 c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
             }
             ++nameChanges;
