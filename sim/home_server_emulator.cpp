@@ -86,6 +86,14 @@ HomeServerPorts HomeServerEmulator::Start() {
         throw HomeServerStartError("not an IPv4 address: " + options_.bindAddress);
     }
     // The record first: a bad state file must stop us before anything is bound
+    OpenStore();
+    BindDiscovery(*address);
+    BindHttp();
+    StartServing();
+    return ports_;
+}
+
+void HomeServerEmulator::OpenStore() {
     std::vector<std::uint8_t> initial =
         options_.initialRecord.empty() ? BuildFactoryRecord() : options_.initialRecord;
     try {
@@ -94,17 +102,22 @@ HomeServerPorts HomeServerEmulator::Start() {
     } catch (const std::exception& e) {
         throw HomeServerStartError(e.what());
     }
-    // Discovery socket
-    if (!udp_.Open(options_.udpPort, *address)) {
+}
+
+void HomeServerEmulator::BindDiscovery(std::uint32_t address) {
+    if (!udp_.Open(options_.udpPort, address)) {
         throw HomeServerStartError("cannot bind udp " + options_.bindAddress + ":" +
                                    std::to_string(options_.udpPort) + ": " +
                                    std::strerror(udp_.LastError()));
     }
     ports_.udp = udp_.LocalPort();
-    // HTTP socket
+}
+
+void HomeServerEmulator::BindHttp() {
     http_ = std::make_unique<httplib::Server>();
     http_->set_socket_options(ExclusiveSocketOptions);
     http_->set_payload_max_length(kMaxRecordSize);
+    // Short limits keep Stop() quick when a client idles or stalls
     http_->set_keep_alive_timeout(1);
     http_->set_read_timeout(2, 0);
     http_->set_write_timeout(2, 0);
@@ -122,13 +135,16 @@ HomeServerPorts HomeServerEmulator::Start() {
                                    std::to_string(options_.httpPort) + ": " + std::strerror(error));
     }
     ports_.http = static_cast<std::uint16_t>(port);
-    // Serve; Stop() may only run once the listener is up, or it would miss it
+}
+
+void HomeServerEmulator::StartServing() {
     running_ = true;
     httpThread_ = std::thread([this] {
         http_->listen_after_bind();
         listenEnded_ = true;
     });
     udpThread_ = std::thread([this] { ServeDiscovery(); });
+    // Stop() may only run once the listener is up, or it would miss it
     while (!http_->is_running() && !listenEnded_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -137,7 +153,6 @@ HomeServerPorts HomeServerEmulator::Start() {
         throw HomeServerStartError("the http server on " + options_.bindAddress + ":" +
                                    std::to_string(ports_.http) + " ended at once");
     }
-    return ports_;
 }
 
 void HomeServerEmulator::Stop() {
@@ -342,22 +357,9 @@ void HomeServerEmulator::CarryOut(HomeServerOperation operation, const std::stri
         case HomeServerOperation::kUriRead:
             response.set_content(options_.accessText, kContentType);
             return;
-        case HomeServerOperation::kSetting: {
-            std::string error;
-            switch (store_->Put(AsBytes(body), error)) {
-                case RecordStore::Result::kStored:
-                    currentRequest.note = "record stored";
-                    return;
-                case RecordStore::Result::kRefused:
-                    response.status = 400;
-                    break;
-                case RecordStore::Result::kWriteFailed:
-                    response.status = 500;
-                    break;
-            }
-            currentRequest.note = "record refused: " + error;
+        case HomeServerOperation::kSetting:
+            StoreRecord(body, response);
             return;
-        }
         case HomeServerOperation::kKrmnetUpdate: {
             std::lock_guard lock(unitsMutex_);
             lastUpdate_ = clock_.Now();
@@ -371,20 +373,39 @@ void HomeServerEmulator::CarryOut(HomeServerOperation operation, const std::stri
             }
             return;
         }
-        case HomeServerOperation::kReleaseRf: {
-            std::lock_guard lock(unitsMutex_);
-            const auto place = ParseRfRelease(AsBytes(body), units_);
-            if (!place) {
-                response.status = 400;
-                currentRequest.note = "not an RF device place";
-                return;
-            }
-            units_[place->unit].entryPresent[place->entry] = false;
-            currentRequest.note = "released unit " + std::to_string(place->unit + 1) + " entry " +
-                                  std::to_string(place->entry + 1);
+        case HomeServerOperation::kReleaseRf:
+            ReleaseRfDevice(body, response);
             return;
-        }
     }
+}
+
+void HomeServerEmulator::StoreRecord(const std::string& body, httplib::Response& response) {
+    std::string error;
+    switch (store_->Put(AsBytes(body), error)) {
+        case RecordStore::Result::kStored:
+            currentRequest.note = "record stored";
+            return;
+        case RecordStore::Result::kRefused:
+            response.status = 400;
+            break;
+        case RecordStore::Result::kWriteFailed:
+            response.status = 500;
+            break;
+    }
+    currentRequest.note = "record refused: " + error;
+}
+
+void HomeServerEmulator::ReleaseRfDevice(const std::string& body, httplib::Response& response) {
+    std::lock_guard lock(unitsMutex_);
+    const auto place = ParseRfRelease(AsBytes(body), units_);
+    if (!place) {
+        response.status = 400;
+        currentRequest.note = "not an RF device place";
+        return;
+    }
+    units_[place->unit].entryPresent[place->entry] = false;
+    currentRequest.note = "released unit " + std::to_string(place->unit + 1) + " entry " +
+                          std::to_string(place->entry + 1);
 }
 
 bool HomeServerEmulator::IsTerminalDataReady() const {

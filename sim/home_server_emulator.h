@@ -111,6 +111,10 @@ public:
     std::vector<HomeServerRequest> RequestLog() const;
 
 private:
+    void OpenStore();
+    void BindDiscovery(std::uint32_t address);
+    void BindHttp();
+    void StartServing();
     void ServeDiscovery();
     void HandleDatagram();
     void RegisterOperations();
@@ -118,6 +122,8 @@ private:
                          httplib::Response& response);
     void CarryOut(HomeServerOperation operation, const std::string& body,
                   httplib::Response& response);
+    void StoreRecord(const std::string& body, httplib::Response& response);
+    void ReleaseRfDevice(const std::string& body, httplib::Response& response);
     bool WaitOrStop(std::chrono::milliseconds delay);
     bool IsTerminalDataReady() const;
     void AddToLog(HomeServerRequest request);
