@@ -18,7 +18,9 @@
 // - UDP: a 16-byte datagram beginning "REPLY" with kind 0 or 1 in byte 7 is answered with
 //   the 16-byte discovery answer (kind 0x80), sent to the datagram's source address and
 //   port from the bound address. Everything else is ignored.
-// - HTTP, POST /<operation>; any other path gives 404, a body over 17589 bytes 413:
+// - HTTP, POST /<operation>; any other path or method gives 404, a body over 17589 bytes
+//   (stated or chunked) 413; a POST without Content-Length or chunked encoding has an empty
+//   body:
 //   read          200, the stored record;
 //   uri_read      200, the access text;
 //   setting       200 and the body becomes the stored record when it is a valid settings
