@@ -15,8 +15,8 @@ bool WxStarted();
 // Runs queued and pending toolkit events until none are left (bounded).
 void PumpEvents();
 
-// Saves a picture of the whole screen as PNG under the build folder's screenshots/ folder
-// and returns the path, or an empty string on failure.
+// Saves a picture of the whole screen (imagemagick's import) as PNG under the build folder's
+// screenshots/ folder and returns the path, or an empty string on failure.
 std::string SaveScreenshot(const std::string& name);
 
 class WxTest : public ::testing::Test {

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 
@@ -54,14 +52,13 @@ std::string SaveScreenshot(const std::string& name) {
         return {};
     }
     PumpEvents();
-    wxScreenDC screen;
-    const wxSize size = screen.GetSize();
-    wxBitmap picture(size.GetWidth(), size.GetHeight(), 24);
-    wxMemoryDC memory(picture);
-    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
+    wxTheApp->Yield(true);
     const wxString path = dir + "/" + wxString::FromUTF8(name) + ".png";
-    if (!picture.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG)) {
+    // The X server's own picture of the screen (imagemagick, no shell); the toolkit's screen
+    // copy can lag behind a window just shown.
+    const wxScopedCharBuffer file = path.utf8_str();
+    const char* argv[] = {"import", "-window", "root", file.data(), nullptr};
+    if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_NOEVENTS) != 0) {
         return {};
     }
     return std::string(path.utf8_str().data());
