@@ -42,7 +42,8 @@ const Glyph* FindGlyph(char letter) {
 void DrawGlyph(n640::Bitmap& bitmap, const Glyph& glyph, int left) {
     for (int row = 0; row < kGlyphHeight; ++row) {
         for (int column = 0; column < kGlyphWidth; ++column) {
-            if (glyph.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#') {
+            if (glyph.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ==
+                '#') {
                 const int x = left + column * kScale;
                 const int y = row * kScale;
                 bitmap.Fill(CRect(x, y, x + kScale, y + kScale), kInk);

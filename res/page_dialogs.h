@@ -4,16 +4,16 @@
 // pages whose own templates are not written yet, res/stand_in_page_templates.cpp.
 
 // The ten pages, in the order the sheet holds them.
-inline constexpr int IDD_QR_CORD = 102;        // "TOP"
-inline constexpr int IDD_WEB_ACCESS = 213;     // "Webセキュリティ"
-inline constexpr int IDD_CHILD_NAME = 130;     // "機器設定"
-inline constexpr int IDD_SEND_ADD = 136;       // "メール送信"
-inline constexpr int IDD_RCV_SVR = 135;        // "メールサーバー"
-inline constexpr int IDD_NET_IP = 132;         // "Ｉ Ｐ設定"
-inline constexpr int IDD_ROUTER_SETUP = 216;   // "ルーター対応設定"
-inline constexpr int IDD_DYNAMIC_DNS = 214;    // "高度なＩ Ｐ設定"
-inline constexpr int IDD_NET_NTP = 133;        // "時刻設定"
-inline constexpr int IDD_MAINTENANCE = 218;    // "メンテナンス"
+inline constexpr int IDD_QR_CORD = 102;       // "TOP"
+inline constexpr int IDD_WEB_ACCESS = 213;    // "Webセキュリティ"
+inline constexpr int IDD_CHILD_NAME = 130;    // "機器設定"
+inline constexpr int IDD_SEND_ADD = 136;      // "メール送信"
+inline constexpr int IDD_RCV_SVR = 135;       // "メールサーバー"
+inline constexpr int IDD_NET_IP = 132;        // "Ｉ Ｐ設定"
+inline constexpr int IDD_ROUTER_SETUP = 216;  // "ルーター対応設定"
+inline constexpr int IDD_DYNAMIC_DNS = 214;   // "高度なＩ Ｐ設定"
+inline constexpr int IDD_NET_NTP = 133;       // "時刻設定"
+inline constexpr int IDD_MAINTENANCE = 218;   // "メンテナンス"
 
 // Controls of the TOP page (102).
 inline constexpr int IDC_ACCESS_URL = 1167;         // centred static: the access URL, clickable

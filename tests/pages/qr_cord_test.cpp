@@ -2,11 +2,12 @@
 // back by a real decoder from what the page painted, the fallback without access text, the
 // link, tooltips and logo.
 
+#include "pages/qr_cord.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "pages/qr_cord.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
@@ -24,7 +25,9 @@ std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
     return std::make_unique<CSetupWizSheet>(caption);
 }
 
-CQRCord& Top(CPropertySheet& sheet) { return dynamic_cast<CQRCord&>(*sheet.GetPage(0)); }
+CQRCord& Top(CPropertySheet& sheet) {
+    return dynamic_cast<CQRCord&>(*sheet.GetPage(0));
+}
 
 const std::string& NoAddressMessage() {
     static const std::string text = Sjis("グローバルＩＰアドレスが取得できません");
@@ -80,8 +83,8 @@ protected:
             for (int x = 0; x < square.Width(); ++x) {
                 const COLORREF pixel = canvas.Pixel(square.left + x, square.top + y);
                 ASSERT_TRUE(pixel == kWhite || pixel == kBlack) << x << "," << y;
-                const bool inQuietZone = x < 16 || y < 16 || x >= square.Width() - 16 ||
-                                         y >= square.Height() - 16;
+                const bool inQuietZone =
+                    x < 16 || y < 16 || x >= square.Width() - 16 || y >= square.Height() - 16;
                 if (inQuietZone) {
                     ASSERT_EQ(pixel, kWhite) << x << "," << y;
                 }

@@ -1,13 +1,14 @@
 // The wizard sheet with its real TOP page against the home-server emulator: tabs and
 // buttons, the optional pages, reading failures, the write and help.
 
+#include "pages/setup_wiz_sheet.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_texts.h"
 #include "pages/qr_cord.h"
-#include "pages/setup_wiz_sheet.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
 #include "res/string_table.h"

@@ -1,6 +1,8 @@
 // The common page behaviour in a sheet of three plain common pages, against the home-server
 // emulator: what "全データ送信" checks and writes, what "終　了" asks, help, tooltips, logo.
 
+#include "ui/property_page_common.h"
+
 #include <memory>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "tests/ui/wizard_fixture.h"
-#include "ui/property_page_common.h"
 #include "ui/wizard_texts.h"
 
 namespace n640::testing {
@@ -21,7 +22,9 @@ namespace {
 class ThreePageSheet : public CPropertySheet {
 public:
     explicit ThreePageSheet(const std::string& caption)
-        : CPropertySheet(caption), first_(IDD_WEB_ACCESS), second_(IDD_CHILD_NAME),
+        : CPropertySheet(caption),
+          first_(IDD_WEB_ACCESS),
+          second_(IDD_CHILD_NAME),
           third_(IDD_SEND_ADD) {
         AddPage(&first_);
         AddPage(&second_);
@@ -162,10 +165,12 @@ TEST_F(PageCommonTest, QuitAsksAndNoKeepsTheSheet) {
         {"escape on a page, yes",
          [](auto& host, auto& sheet) { host.Escape(*sheet.GetActivePage()); }, IDYES, true},
         {"close box, no", [](auto& host, auto& sheet) { host.CloseBox(sheet); }, IDNO, false},
-        {"close request, yes", [](auto& host, auto& sheet) {
+        {"close request, yes",
+         [](auto& host, auto& sheet) {
              sheet.PostMessage(WM_CLOSE);
              host.RunPosted();
-         }, IDYES, true},
+         },
+         IDYES, true},
     };
     StartAndRead();
     for (const Case& c : cases) {

@@ -28,7 +28,9 @@ std::chrono::system_clock::time_point WallTime() {
 
 }  // namespace
 
-std::string Sjis(std::string_view utf8) { return Utf8ToCp932Exact(utf8).value(); }
+std::string Sjis(std::string_view utf8) {
+    return Utf8ToCp932Exact(utf8).value();
+}
 
 WizardTest::WizardTest() : wallClock_(WallTime()) {
     SetResourceProvider(&ProgramResources());
