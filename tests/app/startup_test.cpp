@@ -1,0 +1,190 @@
+// The start-up sequence as a whole: lock, sockets, search, check, help file, sheet.
+
+#include <gtest/gtest.h>
+
+#include "app/app_texts.h"
+#include "platform/single_instance_lock.h"
+#include "platform/text_encoding.h"
+#include "res/startup_dialogs.h"
+#include "res/string_table.h"
+#include "tests/app/startup_fixture.h"
+
+namespace n640::testing {
+namespace {
+
+TEST_F(StartupTest, FoundServerLeadsToTheCheckAndTheSheet) {
+    StartServer();
+    PrepareApp();
+    ExpectSearchFinds();
+    ExpectCheckPasses();
+    bool sheetWasTheOwner = false;
+    bool stacked = true;
+    host_.ExpectSheet([&](CPropertySheet& sheet) {
+        sheetWasTheOwner = app_.m_pSheet == &sheet;
+        stacked = sheet.StackedTabs();
+        host_.PressButton(sheet, IDCANCEL);
+    });
+
+    EXPECT_EQ(app_.Run(), 0);
+
+    EXPECT_EQ(host_.ModalRuns(), (std::vector<int>{IDD_DLG_PROG, IDD_DLG_CON_STATE, 0}));
+    EXPECT_TRUE(host_.MessageBoxes().empty());
+    EXPECT_EQ(app_.GetHomeServerAddress(), kDemoLoopbackAddress);
+    EXPECT_EQ(sheetCaption_, AppTitleText());
+    EXPECT_TRUE(sheetWasTheOwner);
+    EXPECT_FALSE(stacked);
+    EXPECT_EQ(app_.m_pSheet, nullptr);
+}
+
+// The emulator's units: RF sensor, power tap, remote control, none; five appliances each.
+TEST_F(StartupTest, TerminalDataReachesTheModel) {
+    StartServer();
+    PrepareApp();
+    ExpectSearchFinds();
+    ExpectCheckPasses();
+    ExpectSheetClosed();
+    app_.Run();
+
+    const UnitStateArray units = app_.GetUnitStates();
+    const int kinds[kChildUnitCount] = {kUnitKindRfSensor, kUnitKindPowerTap, kUnitKindRemote, 0};
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        SCOPED_TRACE(u);
+        EXPECT_EQ(units[u].unitKind, kinds[u]);
+        for (int e = 0; e < kUnitEntryCount; ++e) {
+            const int present = kinds[u] != 0 && e < kApplianceCount ? 1 : 0;
+            EXPECT_EQ(units[u].entryRegistered[e], present) << "entry " << e;
+            EXPECT_EQ(units[u].entryKeep[e], u == 0 ? present : 0) << "entry " << e;
+        }
+    }
+}
+
+TEST_F(StartupTest, SearchWithoutAnswerEndsTheRunAfterTheFailureTexts) {
+    HomeServerOptions options;
+    options.silentDiscovery = true;
+    StartServer(options);
+    PrepareApp();
+    host_.ExpectDialog(IDD_DLG_PROG, [this](CDialog& dialog) {
+        host_.Advance(kSearchTick * 28);
+        EXPECT_EQ(dialog.GetDlgItem(IDC_PROG_BUTTON)->GetWindowText(),
+                  LoadString(IDS_QUIT_BUTTON));
+        host_.Click(dialog, IDC_PROG_BUTTON);
+    });
+
+    app_.Run();
+
+    EXPECT_EQ(host_.ModalRuns(), std::vector<int>{IDD_DLG_PROG});
+    EXPECT_TRUE(host_.MessageBoxes().empty());
+    EXPECT_EQ(app_.GetHomeServerAddress(), 0u);
+    EXPECT_EQ(sheetsMade_, 0);
+    EXPECT_TRUE(Answered("krmnet_update", 0));
+}
+
+TEST_F(StartupTest, CancelledCheckEndsTheRunThoughTheServerWasFound) {
+    HomeServerOptions options;
+    options.readyAfter = std::chrono::hours(1);  // krmnet_read keeps answering "collecting"
+    StartServer(options);
+    PrepareApp();
+    ExpectSearchFinds();
+    host_.ExpectDialog(IDD_DLG_CON_STATE, [this](CDialog& dialog) {
+        auto& check = dynamic_cast<CDlgConState&>(dialog);
+        for (int tick = 0; tick < 12; ++tick) {
+            CheckTick(check);
+        }
+        host_.Click(dialog, IDC_CON_STATE_BUTTON);
+    });
+
+    app_.Run();
+
+    EXPECT_EQ(host_.ModalRuns(), (std::vector<int>{IDD_DLG_PROG, IDD_DLG_CON_STATE}));
+    EXPECT_NE(app_.GetHomeServerAddress(), 0u);
+    EXPECT_FALSE(app_.IsTerminalDataValid());
+    EXPECT_EQ(sheetsMade_, 0);
+    EXPECT_TRUE(host_.MessageBoxes().empty());
+}
+
+TEST_F(StartupTest, SecondInstanceEndsSilently) {
+    StartServer();
+    PrepareApp();
+    SingleInstanceLock running("APPNAME", dir_.Path());
+    ASSERT_TRUE(running.IsHeld());
+
+    EXPECT_EQ(app_.Run(), 0);
+
+    EXPECT_TRUE(host_.ModalRuns().empty());
+    EXPECT_TRUE(host_.MessageBoxes().empty());
+    EXPECT_EQ(server_->RequestLog().size(), 0u);
+    EXPECT_TRUE(running.IsHeld());
+    EXPECT_EQ(SingleInstanceLock("APPNAME", dir_.Path()).GetStatus(),
+              SingleInstanceLock::Status::HeldElsewhere);
+}
+
+TEST_F(StartupTest, TheLockIsHeldDuringTheRunAndReleasedAtExit) {
+    HomeServerOptions options;
+    options.silentDiscovery = true;
+    StartServer(options);
+    PrepareApp();
+    SingleInstanceLock::Status duringRun = SingleInstanceLock::Status::Unavailable;
+    host_.ExpectDialog(IDD_DLG_PROG, [&](CDialog& dialog) {
+        duringRun = SingleInstanceLock("APPNAME", dir_.Path()).GetStatus();
+        host_.Click(dialog, IDC_PROG_BUTTON);
+    });
+
+    app_.Run();
+
+    EXPECT_EQ(duringRun, SingleInstanceLock::Status::HeldElsewhere);
+    EXPECT_EQ(app_.m_hMutex, nullptr);
+    EXPECT_TRUE(SingleInstanceLock("APPNAME", dir_.Path()).IsHeld());
+}
+
+TEST_F(StartupTest, SocketStartFailureIsReportedAndEndsTheRun) {
+    StartServer();
+    PrepareApp();
+    AppEnvironment environment = Environment();
+    environment.startSockets = [] { return false; };
+    app_.SetEnvironment(environment);
+
+    app_.Run();
+
+    ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host_.MessageBoxes()[0].text, LoadString(IDS_SOCKET_INIT_FAILED));
+    EXPECT_EQ(host_.MessageBoxes()[0].style, MB_OK);
+    EXPECT_TRUE(host_.ModalRuns().empty());
+    EXPECT_EQ(server_->RequestLog().size(), 0u);
+}
+
+TEST_F(StartupTest, MissingHelpFileIsReportedOnceBeforeTheSheet) {
+    StartServer();
+    PrepareApp();
+    const std::string missing = (dir_.Path() / "missing" / "n640-setup.html").string();
+    app_.m_pszHelpFilePath = missing;
+    ExpectSearchFinds();
+    ExpectCheckPasses();
+    std::size_t boxesBeforeSheet = 0;
+    host_.ExpectSheet([&](CPropertySheet& sheet) {
+        boxesBeforeSheet = host_.MessageBoxes().size();
+        host_.PressButton(sheet, IDCANCEL);
+    });
+
+    app_.Run();
+
+    ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(boxesBeforeSheet, 1u);
+    const ShownMessageBox& box = host_.MessageBoxes()[0];
+    EXPECT_EQ(Cp932ToUtf8(box.text), "N640設定のヘルプファイルが見つかりません。\r\n" + missing);
+    EXPECT_EQ(box.style, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(sheetsMade_, 1);
+}
+
+TEST(LoopbackEnvironmentTest, RefusesAddressesOffLoopbackAndTheOneTheTableSkips) {
+    EXPECT_THROW(LoopbackEnvironment(MakeIpv4(192, 168, 1, 10), 1, 1), std::invalid_argument);
+    EXPECT_THROW(LoopbackEnvironment(kLimitedBroadcast, 1, 1), std::invalid_argument);
+    EXPECT_THROW(LoopbackEnvironment(kLoopbackAddress, 1, 1), std::invalid_argument);
+    const AppEnvironment environment = LoopbackEnvironment(kDemoLoopbackAddress, 1, 2);
+    EXPECT_EQ(environment.discovery.noInterfaceDestination, kDemoLoopbackAddress);
+    const Ipv4InterfaceTable table = environment.interfaceSource();
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].address | ~table.rows[0].mask, kDemoLoopbackAddress);
+}
+
+}  // namespace
+}  // namespace n640::testing
