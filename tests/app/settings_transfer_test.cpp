@@ -1,0 +1,618 @@
+// ReadSettings and WriteSettings against the home-server emulator on loopback (free ports),
+// with the scripted backend answering message boxes and the error dialog, short HTTP attempts
+// and manual clocks. A small server of the test's own answers what the emulator never would
+// (a record with a wrong checksum) and notes the requests in the order they arrive.
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/dlg_error.h"
+#include "app/krm_setup_wiz_app.h"
+#include "app/settings_mapping.h"
+#include "record/record_codec.h"
+#include "res/string_table.h"
+#include "sim/demo_record.h"
+#include "sim/home_server_emulator.h"
+#include "tests/app/dialog_fixture.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/wait_for.h"
+
+namespace n640::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TestApp : public CKrmSetupWizApp {
+public:
+    using CKrmSetupWizApp::m_homeServerAddress;
+    using CKrmSetupWizApp::m_internalClassAsRead;
+    using CKrmSetupWizApp::m_network;
+    using CKrmSetupWizApp::m_networkAsRead;
+    using CKrmSetupWizApp::m_networkChanged;
+    using CKrmSetupWizApp::m_pSheet;
+    using CKrmSetupWizApp::m_unitNames;
+    using CKrmSetupWizApp::m_unitState;
+    using CKrmSetupWizApp::m_web;
+    using CKrmSetupWizApp::m_writeFailed;
+    using CKrmSetupWizApp::GetModelGroups;
+};
+
+DialogTemplate PageTemplate() {
+    DialogTemplate page;
+    page.id = 9002;
+    page.caption = "TOP";
+    page.cx = 200;
+    page.cy = 100;
+    page.styles = dialog_style::Child;
+    return page;
+}
+
+// Stands in for the wizard sheet: message boxes belong to it and close requests end it.
+class TestSheet : public CPropertySheet {
+public:
+    TestSheet() : CPropertySheet("N640"), page_(PageTemplate()) { AddPage(&page_); }
+
+private:
+    CPropertyPage page_;
+};
+
+// The local time the PC clock section is written with in these tests.
+std::chrono::system_clock::time_point WallTime() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 3;
+    local.tm_mday = 5;
+    local.tm_hour = 6;
+    local.tm_min = 7;
+    local.tm_sec = 8;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+// A home server in use, as the wizard itself would have written it (the record holds the
+// program's preset table), with class A between the home server and its units.
+SettingsRecordData ServerData() {
+    SettingsRecordData data = DemoSettingsData();
+    data.preset = BuildPresetRecordTable(PresetTable());
+    data.internalClassB = 0;
+    data.clock = {2020, 1, 2, 3, 4, 5};
+    return data;
+}
+
+Bytes ServerRecord() { return EncodeSettingsRecord(ServerData()); }
+
+// A minimal home server of the test's own: `read` answers the record it holds (which may be
+// anything, even invalid), `setting` replaces it, `uri_read` answers a fixed text, every
+// other operation is answered 200. Each request is noted with its body when it arrives, so
+// the notes are in the order the client sent them.
+class ScriptedHomeServer {
+public:
+    struct Note {
+        std::string operation;
+        Bytes body;
+        bool operator==(const Note&) const = default;
+    };
+
+    explicit ScriptedHomeServer(Bytes record) : record_(std::move(record)) {
+        server_.Post(R"(/(\w+))", [this](const httplib::Request& request,
+                                         httplib::Response& response) {
+            const std::string operation = request.matches[1];
+            std::lock_guard<std::mutex> lock(mutex_);
+            notes_.push_back({operation, Bytes(request.body.begin(), request.body.end())});
+            if (operation == "read") {
+                response.set_content(std::string(record_.begin(), record_.end()),
+                                     "application/octet-stream");
+            } else if (operation == "uri_read") {
+                response.set_content("192.0.2.1:80", "application/octet-stream");
+            } else if (operation == "setting") {
+                record_.assign(request.body.begin(), request.body.end());
+            }
+        });
+        port_ = static_cast<std::uint16_t>(server_.bind_to_any_port("127.0.0.1"));
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        EXPECT_TRUE(WaitFor([this] { return server_.is_running(); }));
+    }
+    ~ScriptedHomeServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::uint16_t Port() const { return port_; }
+    std::vector<Note> Notes() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return notes_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    Bytes record_;
+    std::vector<Note> notes_;
+    httplib::Server server_;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+class SettingsTransferTest : public UiTest {
+protected:
+    SettingsTransferTest() : wallClock_(WallTime()) {}
+    ~SettingsTransferTest() override {
+        if (server_) {
+            server_->Stop();
+        }
+    }
+
+    void StartServer(HomeServerOptions options = {}) {
+        options.bindAddress = "127.0.0.1";
+        options.udpPort = 0;
+        options.httpPort = 0;
+        if (options.initialRecord.empty()) {
+            options.initialRecord = ServerRecord();
+        }
+        server_ = std::make_unique<HomeServerEmulator>(std::move(options));
+        UseServerPort(server_->Start().http);
+    }
+
+    // The application talks to 127.0.0.1:`port` with short attempts and manual clocks.
+    void UseServerPort(std::uint16_t port) {
+        AppEnvironment environment;
+        environment.http.port = port;
+        environment.http.attemptLimit = std::chrono::milliseconds(300);
+        environment.http.retryPause = std::chrono::milliseconds(500);
+        environment.http.attempts = 2;
+        environment.http.clock = &httpClock_;
+        environment.clock = &wallClock_;
+        app_.SetEnvironment(environment);
+        app_.m_homeServerAddress = kLoopbackAddress;
+    }
+
+    // HTTP operations the emulator has answered, oldest first, once at least `count` are
+    // logged (the emulator logs a request just after its answer has gone out).
+    std::vector<std::string> Operations(std::size_t count = 0) const {
+        std::vector<std::string> operations;
+        WaitFor([&] {
+            operations.clear();
+            for (const HomeServerRequest& request : server_->RequestLog()) {
+                if (request.channel == HomeServerRequest::Channel::kHttp) {
+                    operations.push_back(request.target);
+                }
+            }
+            return operations.size() >= count;
+        });
+        return operations;
+    }
+
+    // True when the emulator logs no request beyond the first `count` for a while.
+    bool NoMoreRequestsThan(std::size_t count) const {
+        return !WaitFor([&] { return Operations().size() > count; },
+                        std::chrono::milliseconds(200));
+    }
+
+    // Runs `step` inside a running sheet (owner of the boxes, target of close requests), then
+    // lets posted messages arrive. Returns whether the sheet was asked to close.
+    bool InSheet(const std::function<void()>& step) {
+        TestSheet sheet;
+        bool ended = false;
+        host.ExpectSheet([&](CPropertySheet& running) {
+            app_.m_pSheet = &running;
+            step();
+            host.RunPosted();
+            ended = running.IsEndRequested();
+            if (!ended) {
+                running.EndDialog(IDOK);
+            }
+        });
+        sheet.DoModal();
+        app_.m_pSheet = nullptr;
+        return ended;
+    }
+
+    void ExpectErrorList(int textId) {
+        host.ExpectDialog(165, [this, textId](CDialog& dialog) {
+            EXPECT_EQ(dynamic_cast<CDlgError&>(dialog).ErrorText(), LoadString(textId));
+            host.Click(dialog, IDOK);
+        });
+    }
+
+    void ExpectOneBox(int captionId, int textId, UINT style) {
+        ASSERT_EQ(host.MessageBoxes().size(), 1u);
+        const ShownMessageBox& box = host.MessageBoxes()[0];
+        EXPECT_EQ(box.caption, LoadString(captionId));
+        EXPECT_EQ(box.text, LoadString(textId));
+        EXPECT_EQ(box.style, style);
+    }
+
+    // Reads the settings from the emulator, expecting no message.
+    void ReadFromServer() {
+        ASSERT_TRUE(app_.ReadSettings());
+        ASSERT_TRUE(host.MessageBoxes().empty());
+    }
+
+    ManualClock wallClock_;
+    ManualClock httpClock_;
+    std::unique_ptr<HomeServerEmulator> server_;
+    TestApp app_;
+};
+
+constexpr UINT kWarning = MB_OK | MB_ICONEXCLAMATION;
+
+// ---- Reading.
+
+TEST_F(SettingsTransferTest, FullReadFillsTheModelAndTheAccessText) {
+    HomeServerOptions options;
+    options.accessText = "203.0.113.10:8080";
+    StartServer(options);
+    app_.m_unitState[0].unitKind = kUnitKindRfSensor;  // from the child-terminal check
+
+    ReadFromServer();
+    EXPECT_EQ(Operations(2), (std::vector<std::string>{"read", "uri_read"}));
+
+    SettingsModelGroups expected;
+    expected.unitState[0].unitKind = kUnitKindRfSensor;
+    const Bytes record = ServerRecord();
+    ASSERT_EQ(DecodeSettings(record.data(), record.size(), expected), 0);
+    expected.web.accessUri = "203.0.113.10:8080";
+    EXPECT_EQ(app_.GetModelGroups(), expected);
+
+    const SettingsRecordData data = ServerData();
+    EXPECT_EQ(app_.m_unitNames[0].applianceName[0], data.entryName[0][0]);
+    EXPECT_EQ(app_.m_network.ipAddress, data.addressing.ipAddress);
+    EXPECT_EQ(app_.m_networkAsRead, app_.m_network);
+    EXPECT_FALSE(app_.IsReadFailed());
+}
+
+TEST_F(SettingsTransferTest, AccessTextIsCutTo41Bytes) {
+    HomeServerOptions options;
+    options.accessText = std::string(41, 'a') + "bcdef";
+    StartServer(options);
+    ReadFromServer();
+    EXPECT_EQ(app_.m_web.accessUri, std::string(41, 'a'));
+}
+
+TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
+    struct Case {
+        const char* name;
+        bool emulatorRefusesRead;  // else: a record with a wrong checksum
+        int captionId;
+        int textId;
+    };
+    const Case cases[] = {
+        {"read answers 500", true, IDS_READ_FAILED_CAPTION, IDS_READ_FAILED},
+        {"wrong checksum", false, IDS_RECORD_INVALID_CAPTION, IDS_RECORD_INVALID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiHost caseHost;  // a fresh record of message boxes
+        TestApp app;
+        std::unique_ptr<HomeServerEmulator> emulator;
+        std::unique_ptr<ScriptedHomeServer> fixed;
+        std::uint16_t port = 0;
+        if (c.emulatorRefusesRead) {
+            HomeServerOptions options;
+            options.bindAddress = "127.0.0.1";
+            options.udpPort = 0;
+            options.httpPort = 0;
+            options.statuses[HomeServerOperation::kRead] = 500;
+            emulator = std::make_unique<HomeServerEmulator>(options);
+            port = emulator->Start().http;
+        } else {
+            Bytes record = ServerRecord();
+            record[record.size() / 2] ^= 0x01;
+            fixed = std::make_unique<ScriptedHomeServer>(record);
+            port = fixed->Port();
+        }
+        AppEnvironment environment;
+        environment.http.port = port;
+        environment.http.attemptLimit = std::chrono::milliseconds(300);
+        environment.http.clock = &httpClock_;
+        app.SetEnvironment(environment);
+        app.m_homeServerAddress = kLoopbackAddress;
+        app.m_web.accessUri = "kept";
+
+        TestSheet sheet;
+        bool closed = false;
+        caseHost.ExpectSheet([&](CPropertySheet& running) {
+            app.m_pSheet = &running;
+            EXPECT_FALSE(app.ReadSettings());
+            EXPECT_FALSE(running.IsEndRequested());  // a posted request, handled later
+            caseHost.RunPosted();
+            closed = running.IsEndRequested();
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(app.IsReadFailed());
+        EXPECT_EQ(app.m_web.accessUri, "kept");
+        ASSERT_EQ(caseHost.MessageBoxes().size(), 1u);
+        EXPECT_EQ(caseHost.MessageBoxes()[0].caption, LoadString(c.captionId));
+        EXPECT_EQ(caseHost.MessageBoxes()[0].text, LoadString(c.textId));
+        EXPECT_EQ(caseHost.MessageBoxes()[0].style, kWarning);
+        EXPECT_EQ(caseHost.MessageBoxes()[0].owner, &sheet);
+        EXPECT_TRUE(caseHost.Problems().empty());
+        if (emulator) {
+            emulator->Stop();
+        }
+    }
+}
+
+TEST_F(SettingsTransferTest, FailedAccessTextReadIsShownAndReadingGoesOn) {
+    HomeServerOptions options;
+    options.statuses[HomeServerOperation::kUriRead] = 404;
+    StartServer(options);
+    app_.m_web.accessUri = "kept";
+    EXPECT_FALSE(InSheet([this] { EXPECT_TRUE(app_.ReadSettings()); }));
+    ExpectOneBox(IDS_URI_READ_FAILED_CAPTION, IDS_URI_READ_FAILED, kWarning);
+    EXPECT_EQ(app_.m_web.accessUri, "kept");
+    EXPECT_EQ(app_.m_network.ipAddress, ServerData().addressing.ipAddress);
+    EXPECT_FALSE(app_.IsReadFailed());
+}
+
+TEST_F(SettingsTransferTest, WithoutAddressNothingIsRead) {
+    StartServer();
+    app_.m_homeServerAddress = 0;
+    EXPECT_FALSE(app_.ReadSettings());
+    EXPECT_TRUE(NoMoreRequestsThan(0));
+    EXPECT_TRUE(host.MessageBoxes().empty());
+    EXPECT_FALSE(app_.IsReadFailed());
+}
+
+// ---- Writing.
+
+// Offset and size of section 13 (the PC clock) of a record.
+std::pair<std::size_t, std::size_t> ClockSection(const Bytes& record) {
+    const std::uint8_t* section = FindSection(record.data(), record.size(), 13);
+    EXPECT_NE(section, nullptr);
+    if (section == nullptr) {
+        return {0, 0};
+    }
+    return {static_cast<std::size_t>(section - record.data()), ReadU16(section + 1)};
+}
+
+TEST_F(SettingsTransferTest, WriteReleasesRfDevicesThenSendsVerifiesAndCloses) {
+    HomeServerOptions options;
+    options.units = {UnitKind::kPowerTap, UnitKind::kRfSensor, UnitKind::kRemoteControl,
+                     UnitKind::kNone};
+    StartServer(options);
+    ReadFromServer();
+    // The maintenance page cleared "keep" of unit 2, entry 3 (an RF unit) and of unit 1,
+    // entry 1 (a power-tap unit: nothing to release there).
+    for (ChildUnitState& state : app_.m_unitState) {
+        state.entryRegistered = {1, 1, 1, 1, 1};
+        state.entryKeep = {1, 1, 1, 1, 1};
+    }
+    app_.m_unitState[0].unitKind = kUnitKindPowerTap;
+    app_.m_unitState[0].entryKeep[0] = 0;
+    app_.m_unitState[1].unitKind = kUnitKindRfSensor;
+    app_.m_unitState[1].entryKeep[2] = 0;
+    app_.m_network.ntpServer = "ntp.changed.example.jp";
+
+    EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
+    // One release (the order of the requests is checked with the scripted server below).
+    std::vector<std::string> operations = Operations(5);
+    std::ranges::sort(operations);
+    EXPECT_EQ(operations, (std::vector<std::string>{"read", "read", "release_rf", "setting",
+                                                    "uri_read"}));
+    EXPECT_FALSE(server_->Units()[1].entryPresent[2]);  // body 02 03
+    EXPECT_TRUE(server_->Units()[1].entryPresent[1]);
+    EXPECT_TRUE(server_->Units()[0].entryPresent[0]);
+
+    ExpectOneBox(IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE, MB_OK);
+    EXPECT_TRUE(app_.IsWriteDone());
+    EXPECT_FALSE(app_.IsWriteFailed());
+    EXPECT_FALSE(app_.IsVerifyFailed());
+    EXPECT_FALSE(app_.m_networkChanged);
+
+    // The home server holds the model, with the PC clock of the moment of writing.
+    const Bytes stored = server_->Record();
+    SettingsModelGroups storedModel;
+    ASSERT_EQ(DecodeSettings(stored.data(), stored.size(), storedModel), 0);
+    EXPECT_EQ(storedModel.network.ntpServer, "ntp.changed.example.jp");
+    const auto [offset, size] = ClockSection(stored);
+    ASSERT_EQ(size, 23u);
+    EXPECT_EQ(Bytes(stored.begin() + offset + 4, stored.begin() + offset + size),
+              (Bytes{0, 2, 0x07, 0xEA, 0, 1, 4, 0, 1, 5, 0, 1, 6, 0, 1, 7, 0, 1, 8}));
+
+    // Another page's apply of the same press finds the write done.
+    app_.WriteSettings();
+    EXPECT_TRUE(NoMoreRequestsThan(5));
+    EXPECT_EQ(host.MessageBoxes().size(), 1u);
+}
+
+TEST_F(SettingsTransferTest, ReleasesGoOutBeforeTheRecordInUnitAndEntryOrder) {
+    ScriptedHomeServer server(ServerRecord());
+    UseServerPort(server.Port());
+    ReadFromServer();
+    for (ChildUnitState& state : app_.m_unitState) {
+        state.unitKind = kUnitKindRfSensor;
+        state.entryRegistered = {1, 1, 1, 1, 1, 1, 1};
+        state.entryKeep = {1, 1, 1, 1, 1, 0, 0};  // entries 5..14 are never released
+    }
+    app_.m_unitState[1].entryKeep[2] = 0;
+    app_.m_unitState[3].entryKeep[0] = 0;
+    app_.m_unitState[3].entryRegistered[4] = 0;  // differs the other way: released as well
+    app_.m_unitState[3].entryKeep[4] = 1;
+
+    EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
+    Bytes sent;
+    ASSERT_TRUE(app_.EncodeSettings(sent));
+    using Note = ScriptedHomeServer::Note;
+    const std::vector<Note> expected = {
+        {"read", {}},           {"uri_read", {}},       {"release_rf", {2, 3}},
+        {"release_rf", {4, 1}}, {"release_rf", {4, 5}}, {"setting", sent},
+        {"read", {}}};
+    EXPECT_EQ(server.Notes(), expected);
+    EXPECT_TRUE(app_.IsWriteDone());
+}
+
+TEST_F(SettingsTransferTest, NoRfUnitNoRelease) {
+    StartServer();
+    ReadFromServer();
+    for (ChildUnitState& state : app_.m_unitState) {
+        state.unitKind = kUnitKindRemote;
+        state.entryRegistered.fill(1);
+        state.entryKeep.fill(0);
+    }
+    EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
+    EXPECT_EQ(Operations(4), (std::vector<std::string>{"read", "uri_read", "setting", "read"}));
+    EXPECT_TRUE(app_.IsWriteDone());
+}
+
+TEST_F(SettingsTransferTest, ReadBackWithAnotherClockFailsTheVerification) {
+    HomeServerOptions options;
+    // The home server acknowledges the record but keeps the one it had, which differs from
+    // the record sent only in its clock section (and so its checksum).
+    options.statuses[HomeServerOperation::kSetting] = 200;
+    StartServer(options);
+    ReadFromServer();
+
+    Bytes sent;
+    ASSERT_TRUE(app_.EncodeSettings(sent));
+    const Bytes held = server_->Record();
+    ASSERT_EQ(sent.size(), held.size());
+    const auto [offset, size] = ClockSection(sent);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (i != 6 && (i < offset || i >= offset + size)) {
+            ASSERT_EQ(sent[i], held[i]) << "offset " << i;
+        }
+    }
+
+    EXPECT_FALSE(InSheet([this] { app_.WriteSettings(); }));
+    ExpectOneBox(IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED, kWarning);
+    EXPECT_TRUE(app_.IsVerifyFailed());
+    EXPECT_FALSE(app_.IsWriteFailed());
+    EXPECT_FALSE(app_.IsWriteDone());
+}
+
+TEST_F(SettingsTransferTest, ChangingOnlyTheInternalClassSkipsTheReadBack) {
+    HomeServerOptions options;
+    options.statuses[HomeServerOperation::kSetting] = 200;  // a read-back would differ
+    StartServer(options);
+    ReadFromServer();
+    app_.m_network.internalClassB = 1;
+
+    EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
+    EXPECT_EQ(Operations(3), (std::vector<std::string>{"read", "uri_read", "setting"}));
+    EXPECT_TRUE(NoMoreRequestsThan(3));
+    ExpectOneBox(IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE, MB_OK);
+    EXPECT_TRUE(app_.IsWriteDone());
+    EXPECT_FALSE(app_.m_networkChanged);
+}
+
+TEST_F(SettingsTransferTest, AfterANetworkChangeAnUnansweredReadBackCountsAsSuccess) {
+    HomeServerOptions options;
+    options.delays[HomeServerOperation::kRead] = std::chrono::seconds(30);
+    StartServer(options);
+    // The model as read earlier (the read itself would now go unanswered).
+    const Bytes record = ServerRecord();
+    SettingsModelGroups groups = app_.GetModelGroups();
+    ASSERT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
+    app_.m_unitState = groups.unitState;
+    app_.m_networkAsRead = groups.networkAsRead;
+    app_.m_network = groups.network;
+    app_.m_internalClassAsRead = groups.internalClassAsRead;
+    app_.m_network.ipAddress += 1;
+    ASSERT_TRUE(app_.IsNetworkChanged());
+
+    EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
+    EXPECT_TRUE(app_.m_networkChanged);
+    EXPECT_TRUE(app_.IsWriteDone());
+    ExpectOneBox(IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE, MB_OK);
+    // The record arrived.
+    SettingsModelGroups stored;
+    const Bytes held = server_->Record();
+    ASSERT_EQ(DecodeSettings(held.data(), held.size(), stored), 0);
+    EXPECT_EQ(stored.network.ipAddress, app_.m_network.ipAddress);
+}
+
+TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
+    struct Case {
+        const char* name;
+        HomeServerOptions options;
+        bool withAddress;
+        bool rfRelease;
+        int textId;
+    };
+    auto delayed = [](HomeServerOperation operation) {
+        HomeServerOptions options;
+        options.delays[operation] = std::chrono::seconds(30);
+        return options;
+    };
+    const Case cases[] = {
+        {"no home server address", {}, false, false, IDS_CANNOT_CONNECT},
+        {"release unanswered", delayed(HomeServerOperation::kReleaseRf), true, true,
+         IDS_UNEXPECTED_FAILURE},
+        {"setting unanswered", delayed(HomeServerOperation::kSetting), true, false,
+         IDS_CANNOT_CONNECT},
+        {"read-back unanswered", delayed(HomeServerOperation::kRead), true, false,
+         IDS_CANNOT_CONNECT},
+        {"read-back refused", [] {
+             HomeServerOptions options;
+             options.statuses[HomeServerOperation::kRead] = 500;
+             return options;
+         }(), true, false, IDS_UNEXPECTED_FAILURE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiHost caseHost;
+        TestApp app;
+        HomeServerOptions options = c.options;
+        options.bindAddress = "127.0.0.1";
+        options.udpPort = 0;
+        options.httpPort = 0;
+        HomeServerEmulator failing(options);
+        AppEnvironment environment;
+        environment.http.port = failing.Start().http;
+        environment.http.attemptLimit = std::chrono::milliseconds(300);
+        environment.http.attempts = 2;
+        environment.http.clock = &httpClock_;
+        environment.clock = &wallClock_;
+        app.SetEnvironment(environment);
+        app.m_homeServerAddress = c.withAddress ? kLoopbackAddress : 0;
+        if (c.rfRelease) {
+            app.m_unitState[0].unitKind = kUnitKindRfSensor;
+            app.m_unitState[0].entryRegistered[0] = 1;
+        }
+
+        caseHost.ExpectDialog(165, [&](CDialog& dialog) {
+            EXPECT_EQ(dynamic_cast<CDlgError&>(dialog).ErrorText(), LoadString(c.textId));
+            caseHost.Click(dialog, IDOK);
+        });
+        app.WriteSettings();
+        EXPECT_TRUE(app.IsWriteFailed());
+        EXPECT_FALSE(app.IsWriteDone());
+        EXPECT_FALSE(app.IsVerifyFailed());
+        EXPECT_TRUE(caseHost.MessageBoxes().empty());
+        failing.Stop();
+
+        // The page base clears the flag; the next press encodes and sends everything again.
+        app.ClearWriteFailed();
+        StartServer();
+        environment.http.port = server_->Ports().http;
+        app.SetEnvironment(environment);
+        app.m_homeServerAddress = kLoopbackAddress;
+        app.m_unitState[0].entryRegistered[0] = 0;
+        app.WriteSettings();
+        EXPECT_TRUE(app.IsWriteDone());
+        EXPECT_FALSE(app.IsWriteFailed());
+        EXPECT_EQ(Operations(2), (std::vector<std::string>{"setting", "read"}));
+        ASSERT_EQ(caseHost.MessageBoxes().size(), 1u);
+        EXPECT_EQ(caseHost.MessageBoxes()[0].caption, LoadString(IDS_WRITE_DONE_CAPTION));
+        EXPECT_TRUE(caseHost.Problems().empty());
+        server_->Stop();
+    }
+}
+
+TEST_F(SettingsTransferTest, RefusedConnectionIsAnUnexpectedFailure) {
+    StartServer();
+    server_->Stop();  // nothing listens on the port any more
+    ExpectErrorList(IDS_UNEXPECTED_FAILURE);
+    app_.WriteSettings();
+    EXPECT_TRUE(app_.IsWriteFailed());
+}
+
+}  // namespace
+}  // namespace n640::testing
