@@ -11,8 +11,12 @@ constexpr COLORREF kBackground = RGB(192, 192, 192);
 constexpr COLORREF kInk = RGB(0, 48, 128);
 constexpr int kGlyphWidth = 5;
 constexpr int kGlyphHeight = 7;
-constexpr int kScale = 2;  // each glyph cell is 2 x 2 pixels: 7 rows fill the 14-pixel height
-constexpr int kAdvance = (kGlyphWidth + 1) * kScale;
+// Each glyph cell is 2 pixels wide and 2 high, the columns overlapping by one pixel: bold,
+// narrow letters 6 x 14 pixels. The text stays short (55 pixels) because the page shows only
+// the left part of the logo when it is narrower than 345 + 133 pixels.
+constexpr int kCellWidth = 2;
+constexpr int kCellHeight = 2;
+constexpr int kAdvance = kGlyphWidth + 2;
 
 struct Glyph {
     char letter;
@@ -44,9 +48,9 @@ void DrawGlyph(n640::Bitmap& bitmap, const Glyph& glyph, int left) {
         for (int column = 0; column < kGlyphWidth; ++column) {
             if (glyph.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ==
                 '#') {
-                const int x = left + column * kScale;
-                const int y = row * kScale;
-                bitmap.Fill(CRect(x, y, x + kScale, y + kScale), kInk);
+                const int x = left + column;
+                const int y = row * kCellHeight;
+                bitmap.Fill(CRect(x, y, x + kCellWidth, y + kCellHeight), kInk);
             }
         }
     }
@@ -58,9 +62,7 @@ n640::Bitmap BuildLogoBitmap() {
     constexpr std::string_view kText = "KRM-N640";
     n640::Bitmap logo(kLogoWidth, kLogoHeight, false);
     logo.Fill(CRect(0, 0, kLogoWidth, kLogoHeight), kBackground);
-    // Right-aligned, as the page puts the logo in its top right corner.
-    const int textWidth = static_cast<int>(kText.size()) * kAdvance - kScale;
-    int left = kLogoWidth - textWidth - 1;
+    int left = 1;
     for (char letter : kText) {
         if (const Glyph* glyph = FindGlyph(letter)) {
             DrawGlyph(logo, *glyph, left);
