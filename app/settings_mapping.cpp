@@ -8,7 +8,9 @@ namespace {
 
 using std::size_t;
 
-constexpr size_t Index(int value) { return static_cast<size_t>(value); }
+constexpr size_t Index(int value) {
+    return static_cast<size_t>(value);
+}
 
 // One decoding step: the section it reads and whether it succeeded.
 struct StepResult {
@@ -34,8 +36,8 @@ public:
 
     // Runs the steps in order; returns the section of the first failing step, or 0.
     int Run() {
-        if (!UnitRegistration() || !UnitEntries() || !MailPermission() || !Addressing() ||
-            !Dns() || !NtpServer() || !InternalClass() || !MailCommand() || !PopAccount() ||
+        if (!UnitRegistration() || !UnitEntries() || !MailPermission() || !Addressing() || !Dns() ||
+            !NtpServer() || !InternalClass() || !MailCommand() || !PopAccount() ||
             !NotificationMail() || !Smtp() || !AllUnitsMail() || !WebAndDdns()) {
             return failed_;
         }

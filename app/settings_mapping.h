@@ -68,11 +68,12 @@ RecordClock RecordClockFromLocalTime(std::chrono::system_clock::time_point time)
 
 // Sections 21 to 23 from the preset appliance table: every row's tap name and numbers 1..4,
 // the default names of rows 1..5 and the sensor places of rows 1..9.
-RecordPresetTable BuildPresetRecordTable(const std::array<PresetAppliance, kPresetRecordCount>& table);
+RecordPresetTable BuildPresetRecordTable(
+    const std::array<PresetAppliance, kPresetRecordCount>& table);
 
 // Everything EncodeRecord writes: the model groups field by field (entry name (u, e) from
 // unitNames[u].applianceName[e] for e < 5 and extraEntryName[u][e] for e >= 5; section 16 from
 // unit 0's allUnitsMail), the preset table, and `clock` for section 13. Pure: the same inputs
 // always give the same data.
-SettingsRecordData BuildRecordData(const SettingsModelGroups& model, const RecordPresetTable& preset,
-                                   const RecordClock& clock);
+SettingsRecordData BuildRecordData(const SettingsModelGroups& model,
+                                   const RecordPresetTable& preset, const RecordClock& clock);

@@ -28,9 +28,8 @@ int RequestFailureText(int result) {
 // ---- Model groups.
 
 SettingsModelGroups CKrmSetupWizApp::GetModelGroups() const {
-    return {m_extraEntryName, m_unitNames, m_network,       m_pop,
-            m_mailSend,       m_unitState, m_ddns,          m_web,
-            m_networkAsRead,  m_internalClassAsRead};
+    return {m_extraEntryName, m_unitNames, m_network, m_pop,           m_mailSend,
+            m_unitState,      m_ddns,      m_web,     m_networkAsRead, m_internalClassAsRead};
 }
 
 void CKrmSetupWizApp::SetModelGroups(const SettingsModelGroups& groups) {
@@ -180,8 +179,7 @@ void CKrmSetupWizApp::WriteSettings() {
     if (m_internalClassAsRead == m_network.internalClassB) {
         std::vector<std::uint8_t> readBack(kRecordBufferSize);
         int received = static_cast<int>(readBack.size());
-        const int read =
-            RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received);
+        const int read = RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received);
         if (read != kHttpSuccess) {
             // After a change of its address the home server no longer answers at the old one.
             if (!m_networkChanged) {
@@ -191,8 +189,8 @@ void CKrmSetupWizApp::WriteSettings() {
             }
         } else {
             const auto size = static_cast<std::size_t>(received);
-            const bool same = size == record.size() &&
-                              std::equal(record.begin(), record.end(), readBack.begin());
+            const bool same =
+                size == record.size() && std::equal(record.begin(), record.end(), readBack.begin());
             if (ValidateRecord(readBack.data(), size) != 0 || !same) {
                 ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
                 m_verifyFailed = true;

@@ -127,14 +127,14 @@ TEST(SettingsMappingTest, FullDecodeFillsEveryGroup) {
     }
     EXPECT_EQ(model.unitNames[0].applianceName[0], Sjis(u8"エアコン"));
 
-    const NetworkSettings expectedNetwork{0,           0xC0A8000A, 0xFFFFFF00,       0xC0A80001, 0,
+    const NetworkSettings expectedNetwork{0,          0xC0A8000A, 0xFFFFFF00,       0xC0A80001, 0,
                                           0x08080808, 0x08080404, "ntp.example.jp", 1};
     EXPECT_EQ(model.network, expectedNetwork);
     EXPECT_EQ(model.networkAsRead, expectedNetwork);
     EXPECT_EQ(model.internalClassAsRead, 1);
 
-    const PopSettings expectedPop{"cmd@example.jp", Sjis(u8"合言葉"), "pop.example.jp", 995,
-                                  "popuser",        "poppass",         30};
+    const PopSettings expectedPop{
+        "cmd@example.jp", Sjis(u8"合言葉"), "pop.example.jp", 995, "popuser", "poppass", 30};
     EXPECT_EQ(model.pop, expectedPop);
 
     const MailSendSettings& mail = model.mailSend;
@@ -306,8 +306,8 @@ TEST(SettingsMappingTest, EncodingADecodedRecordGivesTheSameBytesButTheClock) {
     // The header's checksum follows the clock; everything else is the same.
     EXPECT_TRUE(std::equal(record.begin(), record.begin() + 6, again.begin()));
     EXPECT_TRUE(std::equal(record.begin() + 7, record.begin() + offset, again.begin() + 7));
-    EXPECT_TRUE(std::equal(record.begin() + offset + size, record.end(),
-                           again.begin() + offset + size));
+    EXPECT_TRUE(
+        std::equal(record.begin() + offset + size, record.end(), again.begin() + offset + size));
     EXPECT_NE(Bytes(record.begin() + offset, record.begin() + offset + size),
               Bytes(again.begin() + offset, again.begin() + offset + size));
 
@@ -351,8 +351,8 @@ TEST(SettingsMappingTest, PresetTableTravelsInSections21To23) {
     EXPECT_EQ(s21.items[2], ShortItem(0));
     EXPECT_EQ(s21.items[3], ShortItem(100));
     // "エアコン" in ISO-2022-JP: ESC $ B, 25 28 25 22 25 33 25 73, ESC ( B, NUL.
-    EXPECT_EQ(s21.items[4], (Bytes{0x1B, 0x24, 0x42, 0x25, 0x28, 0x25, 0x22, 0x25, 0x33, 0x25,
-                                   0x73, 0x1B, 0x28, 0x42, 0x00}));
+    EXPECT_EQ(s21.items[4], (Bytes{0x1B, 0x24, 0x42, 0x25, 0x28, 0x25, 0x22, 0x25, 0x33, 0x25, 0x73,
+                                   0x1B, 0x28, 0x42, 0x00}));
 }
 
 TEST(SettingsMappingTest, TextLimitsOfTheWrittenRecord) {
@@ -373,8 +373,8 @@ TEST(SettingsMappingTest, TextLimitsOfTheWrittenRecord) {
     }();
     const Case cases[] = {
         // Names: ISO-2022-JP within 70 bytes: ESC $ B, 32 characters (64 bytes), ESC ( B.
-        {"entry name", [](SettingsModelGroups& m) { m.unitNames[0].applianceName[0] = kKanji; },
-         4, 0, 3 + 64 + 3 + 1},
+        {"entry name", [](SettingsModelGroups& m) { m.unitNames[0].applianceName[0] = kKanji; }, 4,
+         0, 3 + 64 + 3 + 1},
         {"extra entry name", [](SettingsModelGroups& m) { m.extraEntryName[3][14] = kKanji; }, 4,
          59, 3 + 64 + 3 + 1},
         // Subjects and sender name: within 130 bytes: 62 characters.
@@ -386,11 +386,11 @@ TEST(SettingsMappingTest, TextLimitsOfTheWrittenRecord) {
          3 + 124 + 3 + 1},
         // Other texts: their first 100 or 50 bytes.
         {"ntp server", [](SettingsModelGroups& m) { m.network.ntpServer = kAscii; }, 7, 0, 101},
-        {"destination", [](SettingsModelGroups& m) { m.mailSend.destination[4] = kAscii; }, 11,
-         4, 101},
+        {"destination", [](SettingsModelGroups& m) { m.mailSend.destination[4] = kAscii; }, 11, 4,
+         101},
         {"pop user", [](SettingsModelGroups& m) { m.pop.popUser = kAscii; }, 10, 2, 51},
-        {"smtp password", [](SettingsModelGroups& m) { m.mailSend.smtpPassword = kAscii; }, 12,
-         3, 51},
+        {"smtp password", [](SettingsModelGroups& m) { m.mailSend.smtpPassword = kAscii; }, 12, 3,
+         51},
         {"terminal name", [](SettingsModelGroups& m) { m.web.terminalName[9] = kAscii; }, 19,
          2 + 9 * 4 + 2, 101},
     };
@@ -415,12 +415,12 @@ TEST(SettingsMappingTest, FlagsAndNumbersAsTheRecordCarriesThem) {
     model.unitState[0].mailInterval[0] = -1;
     model.unitState[0].quietStart[0] = -1;
     const std::vector<TestSection> s = SplitRecord(RecordOf(BuildRecordData(model, {}, {})));
-    EXPECT_EQ(s[4].items[0], ByteItem(0));           // dhcp 2 -> 0
-    EXPECT_EQ(s[7].items[0], ByteItem(1));           // class 7 -> 1
-    EXPECT_EQ(s[18].items[1], ByteItem(0));          // login restricted 2 -> 0
-    EXPECT_EQ(s[16].items[0], ByteItem(0));          // ddns mode 3 -> 0
-    EXPECT_EQ(s[17].items[0], ShortItem(8060));      // web port text -> number
-    EXPECT_EQ(s[19].items[0], ByteItem(0xFF));       // mail interval -1
+    EXPECT_EQ(s[4].items[0], ByteItem(0));                 // dhcp 2 -> 0
+    EXPECT_EQ(s[7].items[0], ByteItem(1));                 // class 7 -> 1
+    EXPECT_EQ(s[18].items[1], ByteItem(0));                // login restricted 2 -> 0
+    EXPECT_EQ(s[16].items[0], ByteItem(0));                // ddns mode 3 -> 0
+    EXPECT_EQ(s[17].items[0], ShortItem(8060));            // web port text -> number
+    EXPECT_EQ(s[19].items[0], ByteItem(0xFF));             // mail interval -1
     EXPECT_EQ(s[24].items[0], (Bytes{0xFF, 0xFF, 0, 0}));  // quiet start -1, end 0
 }
 

@@ -31,6 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class TestApp : public CKrmSetupWizApp {
 public:
+    using CKrmSetupWizApp::GetModelGroups;
     using CKrmSetupWizApp::m_homeServerAddress;
     using CKrmSetupWizApp::m_internalClassAsRead;
     using CKrmSetupWizApp::m_network;
@@ -41,7 +42,6 @@ public:
     using CKrmSetupWizApp::m_unitState;
     using CKrmSetupWizApp::m_web;
     using CKrmSetupWizApp::m_writeFailed;
-    using CKrmSetupWizApp::GetModelGroups;
 };
 
 DialogTemplate PageTemplate() {
@@ -86,7 +86,9 @@ SettingsRecordData ServerData() {
     return data;
 }
 
-Bytes ServerRecord() { return EncodeSettingsRecord(ServerData()); }
+Bytes ServerRecord() {
+    return EncodeSettingsRecord(ServerData());
+}
 
 // A minimal home server of the test's own: `read` answers the record it holds (which may be
 // anything, even invalid), `setting` replaces it, `uri_read` answers a fixed text, every
@@ -101,20 +103,20 @@ public:
     };
 
     explicit ScriptedHomeServer(Bytes record) : record_(std::move(record)) {
-        server_.Post(R"(/(\w+))", [this](const httplib::Request& request,
-                                         httplib::Response& response) {
-            const std::string operation = request.matches[1];
-            std::lock_guard<std::mutex> lock(mutex_);
-            notes_.push_back({operation, Bytes(request.body.begin(), request.body.end())});
-            if (operation == "read") {
-                response.set_content(std::string(record_.begin(), record_.end()),
-                                     "application/octet-stream");
-            } else if (operation == "uri_read") {
-                response.set_content("192.0.2.1:80", "application/octet-stream");
-            } else if (operation == "setting") {
-                record_.assign(request.body.begin(), request.body.end());
-            }
-        });
+        server_.Post(
+            R"(/(\w+))", [this](const httplib::Request& request, httplib::Response& response) {
+                const std::string operation = request.matches[1];
+                std::lock_guard<std::mutex> lock(mutex_);
+                notes_.push_back({operation, Bytes(request.body.begin(), request.body.end())});
+                if (operation == "read") {
+                    response.set_content(std::string(record_.begin(), record_.end()),
+                                         "application/octet-stream");
+                } else if (operation == "uri_read") {
+                    response.set_content("192.0.2.1:80", "application/octet-stream");
+                } else if (operation == "setting") {
+                    record_.assign(request.body.begin(), request.body.end());
+                }
+            });
         port_ = static_cast<std::uint16_t>(server_.bind_to_any_port("127.0.0.1"));
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         EXPECT_TRUE(WaitFor([this] { return server_.is_running(); }));
@@ -394,8 +396,8 @@ TEST_F(SettingsTransferTest, WriteReleasesRfDevicesThenSendsVerifiesAndCloses) {
     // One release (the order of the requests is checked with the scripted server below).
     std::vector<std::string> operations = Operations(5);
     std::ranges::sort(operations);
-    EXPECT_EQ(operations, (std::vector<std::string>{"read", "read", "release_rf", "setting",
-                                                    "uri_read"}));
+    EXPECT_EQ(operations,
+              (std::vector<std::string>{"read", "read", "release_rf", "setting", "uri_read"}));
     EXPECT_FALSE(server_->Units()[1].entryPresent[2]);  // body 02 03
     EXPECT_TRUE(server_->Units()[1].entryPresent[1]);
     EXPECT_TRUE(server_->Units()[0].entryPresent[0]);
@@ -440,10 +442,13 @@ TEST_F(SettingsTransferTest, ReleasesGoOutBeforeTheRecordInUnitAndEntryOrder) {
     Bytes sent;
     ASSERT_TRUE(app_.EncodeSettings(sent));
     using Note = ScriptedHomeServer::Note;
-    const std::vector<Note> expected = {
-        {"read", {}},           {"uri_read", {}},       {"release_rf", {2, 3}},
-        {"release_rf", {4, 1}}, {"release_rf", {4, 5}}, {"setting", sent},
-        {"read", {}}};
+    const std::vector<Note> expected = {{"read", {}},
+                                        {"uri_read", {}},
+                                        {"release_rf", {2, 3}},
+                                        {"release_rf", {4, 1}},
+                                        {"release_rf", {4, 5}},
+                                        {"setting", sent},
+                                        {"read", {}}};
     EXPECT_EQ(server.Notes(), expected);
     EXPECT_TRUE(app_.IsWriteDone());
 }
@@ -549,11 +554,13 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
          IDS_CANNOT_CONNECT},
         {"read-back unanswered", delayed(HomeServerOperation::kRead), true, false,
          IDS_CANNOT_CONNECT},
-        {"read-back refused", [] {
+        {"read-back refused",
+         [] {
              HomeServerOptions options;
              options.statuses[HomeServerOperation::kRead] = 500;
              return options;
-         }(), true, false, IDS_UNEXPECTED_FAILURE},
+         }(),
+         true, false, IDS_UNEXPECTED_FAILURE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 // n640-record: in-process for the details, and the real executable for exit status and output.
 
+#include "tools/n640-record/record_tool.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,11 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/preset_table.h"
 #include "app/settings_mapping.h"
@@ -21,7 +22,6 @@
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
 #include "tools/n640-record/record_json.h"
-#include "tools/n640-record/record_tool.h"
 
 namespace n640::testing {
 namespace {
@@ -29,7 +29,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-std::string Sjis(const char* utf8) { return Utf8ToCp932Exact(utf8).value(); }
+std::string Sjis(const char* utf8) {
+    return Utf8ToCp932Exact(utf8).value();
+}
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)

@@ -8,8 +8,7 @@
 namespace n640 {
 namespace {
 
-std::string Format(const char* format, unsigned long a, unsigned long b = 0,
-                   unsigned long c = 0) {
+std::string Format(const char* format, unsigned long a, unsigned long b = 0, unsigned long c = 0) {
     char text[200];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
@@ -98,9 +97,10 @@ std::string RecordProblem(const std::uint8_t* bytes, std::size_t size) {
     SettingsModelGroups model;
     int failedSection = 0;
     if (DecodeSettings(bytes, size, model, &failedSection) != 0) {
-        return Format("section %lu is missing or has too few or malformed items; the wizard "
-                      "stops reading the settings there",
-                      static_cast<unsigned long>(failedSection));
+        return Format(
+            "section %lu is missing or has too few or malformed items; the wizard "
+            "stops reading the settings there",
+            static_cast<unsigned long>(failedSection));
     }
     return {};
 }

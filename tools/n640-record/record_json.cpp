@@ -15,7 +15,9 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 using std::size_t;
 
-constexpr size_t Index(int value) { return static_cast<size_t>(value); }
+constexpr size_t Index(int value) {
+    return static_cast<size_t>(value);
+}
 
 // ---- Writing JSON.
 
@@ -44,7 +46,9 @@ OrderedJson SecretJson(const std::string& cp932, const ShowOptions& options) {
     return options.showSecrets ? TextJson(cp932) : OrderedJson(nullptr);
 }
 
-OrderedJson AddressJson(std::uint32_t address) { return FormatIpv4(address); }
+OrderedJson AddressJson(std::uint32_t address) {
+    return FormatIpv4(address);
+}
 
 OrderedJson UnitJson(const SettingsModelGroups& model, int u) {
     const ChildUnitNames& names = model.unitNames[Index(u)];
@@ -52,17 +56,16 @@ OrderedJson UnitJson(const SettingsModelGroups& model, int u) {
     OrderedJson entries = OrderedJson::array();
     for (int e = 0; e < kUnitEntryCount; ++e) {
         const size_t ei = Index(e);
-        const std::string& name = e < kApplianceCount ? names.applianceName[ei]
-                                                      : model.extraEntryName[Index(u)][ei];
+        const std::string& name =
+            e < kApplianceCount ? names.applianceName[ei] : model.extraEntryName[Index(u)][ei];
         entries.push_back({{"name", TextJson(name)},
                            {"mailInterval", state.mailInterval[ei]},
                            {"silenceHours", state.silenceHours[ei]},
                            {"quietStart", state.quietStart[ei]},
                            {"quietEnd", state.quietEnd[ei]}});
     }
-    return {{"registered", names.registered},
-            {"mailEnabled", names.mailEnabled},
-            {"entries", entries}};
+    return {
+        {"registered", names.registered}, {"mailEnabled", names.mailEnabled}, {"entries", entries}};
 }
 
 OrderedJson NetworkJson(const NetworkSettings& n) {
@@ -257,9 +260,8 @@ std::string ReadTextValue(const Json& value, const std::string& path) {
 }
 
 void ReadText(const Json& object, const std::string& path, const char* key, std::string& target) {
-    Optional(object, path, key, [&](const Json& value, const std::string& at) {
-        target = ReadTextValue(value, at);
-    });
+    Optional(object, path, key,
+             [&](const Json& value, const std::string& at) { target = ReadTextValue(value, at); });
 }
 
 // Four decimal octets 0..255 without leading zeros ("192.168.0.10").
@@ -428,7 +430,9 @@ void ReadWeb(const Json& value, const std::string& path, WebSettings& w) {
     });
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -475,8 +479,8 @@ nlohmann::ordered_json SettingsToJson(const SettingsModelGroups& model,
 SettingsModelGroups SettingsFromJson(const nlohmann::json& document) {
     SettingsModelGroups model = FactorySettings();
     ExpectObject(document, "",
-                 {"recordVersion", "pcClock", "units", "allUnitsMail", "network", "pop",
-                  "mailSend", "ddns", "web"});
+                 {"recordVersion", "pcClock", "units", "allUnitsMail", "network", "pop", "mailSend",
+                  "ddns", "web"});
     Optional(document, "", "units", [&](const Json& units, const std::string& path) {
         ExpectArray(units, path, kChildUnitCount);
         for (int u = 0; u < kChildUnitCount; ++u) {
@@ -487,18 +491,16 @@ SettingsModelGroups SettingsFromJson(const nlohmann::json& document) {
     Optional(document, "", "network", [&](const Json& value, const std::string& path) {
         ReadNetwork(value, path, model.network);
     });
-    Optional(document, "", "pop", [&](const Json& value, const std::string& path) {
-        ReadPop(value, path, model.pop);
-    });
+    Optional(document, "", "pop",
+             [&](const Json& value, const std::string& path) { ReadPop(value, path, model.pop); });
     Optional(document, "", "mailSend", [&](const Json& value, const std::string& path) {
         ReadMailSend(value, path, model.mailSend);
     });
     Optional(document, "", "ddns", [&](const Json& value, const std::string& path) {
         ReadDdns(value, path, model.ddns);
     });
-    Optional(document, "", "web", [&](const Json& value, const std::string& path) {
-        ReadWeb(value, path, model.web);
-    });
+    Optional(document, "", "web",
+             [&](const Json& value, const std::string& path) { ReadWeb(value, path, model.web); });
     return model;
 }
 
@@ -521,12 +523,14 @@ std::optional<RecordClock> ParseClock(const std::string& text) {
             return std::nullopt;
         }
     }
-    const auto number = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+    const auto number = [&](size_t at, size_t length) {
+        return std::stoi(text.substr(at, length));
+    };
     const RecordClock clock{number(0, 4),  number(5, 2),  number(8, 2),
                             number(11, 2), number(14, 2), number(17, 2)};
     if (clock.year < 1 || clock.month < 1 || clock.month > 12 || clock.day < 1 ||
-        clock.day > DaysInMonth(clock.year, clock.month) || clock.hour > 23 ||
-        clock.minute > 59 || clock.second > 59) {
+        clock.day > DaysInMonth(clock.year, clock.month) || clock.hour > 23 || clock.minute > 59 ||
+        clock.second > 59) {
         return std::nullopt;
     }
     return clock;

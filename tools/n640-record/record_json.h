@@ -37,11 +37,10 @@
 // - Missing keys keep the factory settings (FactorySettings()). Unknown keys, arrays of the
 //   wrong length and values of the wrong type are errors.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "app/settings_mapping.h"
 #include "record/settings_record_data.h"

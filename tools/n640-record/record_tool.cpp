@@ -116,7 +116,7 @@ int Show(const std::string& path, const ShowOptions& options, std::ostream& out)
     DecodeSettings(record.data(), record.size(), model);
     out << SettingsToJson(model, RecordVersion(record.data(), record.size()),
                           ReadRecordClock(record.data(), record.size()), options)
-                .dump(2)
+               .dump(2)
         << "\n";
     return 0;
 }
@@ -210,8 +210,8 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, const Cloc
 
 }  // namespace
 
-int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out,
-                  std::ostream& err, const Clock& clock) {
+int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  const Clock& clock) {
     try {
         return Run(arguments, out, clock);
     } catch (const ToolError& e) {

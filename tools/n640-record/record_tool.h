@@ -22,7 +22,7 @@ namespace n640 {
 
 // Runs the tool with `arguments` (without the program name). `clock` gives the local time for
 // `build` without --clock.
-int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out,
-                  std::ostream& err, const Clock& clock);
+int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  const Clock& clock);
 
 }  // namespace n640
