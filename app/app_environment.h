@@ -1,7 +1,7 @@
 #pragma once
 // Everything through which the application reaches the world outside the process: the PC's
 // interface table, the discovery ports, the home server's HTTP port and time limits, the
-// single-instance lock's folder, socket start-up and the clock of the terminal check.
+// single-instance lock's folder, socket start-up and the clock (terminal check, PC clock).
 //
 // The defaults are the real program's: the system's interface table, discovery ports
 // 12104/12103 with the limited broadcast when no interface is listed, HTTP port 80 with the
@@ -32,7 +32,8 @@ struct AppEnvironment {
     std::filesystem::path lockFolder;
     // Socket start-up of the platform; false ends the run with text 103. Linux needs none.
     std::function<bool()> startSockets = [] { return true; };
-    // Time of the terminal check's waits (the cancel waits for a running step). Not owned.
+    // Time of the terminal check's waits (the cancel waits for a running step), and the PC's
+    // local date and time that writing puts into the record (WallNow). Not owned.
     n640::Clock* clock = &n640::SystemClock();
 };
 
