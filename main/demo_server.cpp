@@ -1,0 +1,21 @@
+#include "main/demo_server.h"
+
+#include "platform/ipv4_address.h"
+#include "sim/demo_record.h"
+
+DemoServer::DemoServer() {
+    n640::HomeServerOptions options;
+    options.bindAddress = n640::FormatIpv4(kDemoLoopbackAddress);
+    options.udpPort = 0;
+    options.httpPort = 0;
+    options.units = n640::kDemoUnits;
+    options.initialRecord = n640::BuildDemoRecord(n640::kDemoUnits);
+    server_ = std::make_unique<n640::HomeServerEmulator>(std::move(options));
+    ports_ = server_->Start();
+}
+
+DemoServer::~DemoServer() { server_->Stop(); }
+
+AppEnvironment DemoServer::Environment() const {
+    return LoopbackEnvironment(kDemoLoopbackAddress, ports_.udp, ports_.http);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The demo's home server: an emulator inside the wizard's process, on the loopback address
+// 127.0.0.2 with ports the system picks, holding the demo settings record (named appliances
+// on an RF sensor unit, a power-tap unit and a remote-control unit; mail settings filled in).
+// The wizard is pointed at it alone: its interface table lists only 127.0.0.2/32, the pass
+// without interfaces goes there too, and HTTP goes to the emulator's port. Nothing leaves
+// loopback.
+
+#include <memory>
+
+#include "app/app_environment.h"
+#include "sim/home_server_emulator.h"
+
+class DemoServer {
+public:
+    // Starts the emulator; throws n640::HomeServerStartError when it cannot bind.
+    DemoServer();
+    ~DemoServer();  // stops the emulator
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+
+    // The wizard's environment for this server (the default lock folder and clock).
+    AppEnvironment Environment() const;
+
+private:
+    std::unique_ptr<n640::HomeServerEmulator> server_;
+    n640::HomeServerPorts ports_;
+};

@@ -1,0 +1,122 @@
+// n640-setup: the "N640設定" wizard. Wiring only: the wx backend, the program's resources,
+// the application object, the wizard sheet and, with --demo, the embedded home server.
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/krm_setup_wiz_app.h"
+#include "framework/framework.h"
+#include "framework/wx/compact_style.h"
+#include "framework/wx/wx_ui_host.h"
+#include "main/demo_server.h"
+#include "pages/setup_wiz_sheet.h"
+#include "res/resources.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 3;
+constexpr int kExitDemoFailed = 4;
+
+constexpr std::string_view kUsage =
+    "Usage: n640-setup [--demo]\n"
+    "\n"
+    "The \"N640設定\" wizard for the KRM-N640 home server: it searches the local IPv4\n"
+    "networks for the home server by UDP broadcast, checks its child units, reads its\n"
+    "settings record over HTTP, shows the settings on tabbed pages and writes them back,\n"
+    "verified. It runs one instance at a time.\n"
+    "\n"
+    "  --demo   Runs the same wizard against a home-server emulator started inside the\n"
+    "           program on the loopback address 127.0.0.2 (ports chosen by the system),\n"
+    "           with demo settings: named appliances on three child units and mail\n"
+    "           settings filled in. Only loopback is searched and contacted; nothing is\n"
+    "           sent to the network. The settings live in memory and end with the program.\n"
+    "  --help   Shows this text.\n";
+
+struct Options {
+    bool demo = false;
+    bool help = false;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--demo") {
+            options.demo = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else {
+            std::fprintf(stderr, "n640-setup: unknown argument '%s'\n", argv[i]);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+// The wizard sheet the application runs after the check (the sheet lives in pages/, above
+// the application's layer).
+std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption) {
+    return std::make_unique<CSetupWizSheet>(caption);
+}
+
+int RunWizard(std::unique_ptr<DemoServer> demo) {
+    n640::InstallCompactStyle();
+    n640::WxUiHost host;
+    n640::SetUiHost(&host);
+    n640::SetResourceProvider(&ProgramResources());
+    int result = 0;
+    {
+        CKrmSetupWizApp app;
+        if (demo) {
+            app.SetEnvironment(demo->Environment());
+        }
+        app.SetSheetFactory(MakeSheet);
+        result = app.Run();
+    }
+    n640::SetResourceProvider(nullptr);
+    n640::SetUiHost(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseArguments(argc, argv);
+    if (!options) {
+        std::fputs("Try 'n640-setup --help'.\n", stderr);
+        return kExitUsage;
+    }
+    if (options->help) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        return 0;
+    }
+    std::unique_ptr<DemoServer> demo;
+    if (options->demo) {
+        try {
+            demo = std::make_unique<DemoServer>();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "n640-setup: the demo home server cannot start: %s\n",
+                         error.what());
+            return kExitDemoFailed;
+        }
+    }
+    // The toolkit sees no arguments of ours.
+    wxApp::SetInstance(new wxApp);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv)) {
+        std::fputs("n640-setup: cannot open the display\n", stderr);
+        return kExitNoDisplay;
+    }
+    const int result = RunWizard(std::move(demo));
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,84 @@
+// The n640-setup executable: its usage text, and a demo run that reaches the wizard sheet.
+// Only ever started with --help, a bad argument or --demo: a run without --demo would search
+// the real networks.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/main/gui_test.h"
+#include "tests/sim/child_process.h"
+#include "tests/support/free_port.h"
+#include "tests/support/wait_for.h"
+
+namespace n640::testing {
+namespace {
+
+std::string ReadAll(ChildProcess& child) {
+    std::string text;
+    while (const std::optional<std::string> line = child.ReadLine()) {
+        text += *line + "\n";
+    }
+    return text;
+}
+
+TEST(DemoTest, HelpSaysWhatTheProgramAndTheDemoDo) {
+    ChildProcess child(BuiltProgram("n640-setup"), {"--help"});
+    const std::string text = ReadAll(child);
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_NE(text.find("Usage: n640-setup [--demo]"), std::string::npos) << text;
+    EXPECT_NE(text.find("N640設定"), std::string::npos);
+    EXPECT_NE(text.find("--demo"), std::string::npos);
+    EXPECT_NE(text.find("127.0.0.2"), std::string::npos);
+}
+
+TEST(DemoTest, UnknownArgumentsAreRefusedBeforeAnythingStarts) {
+    ChildProcess child(BuiltProgram("n640-setup"), {"--demo", "--search-everything"});
+    EXPECT_EQ(ReadAll(child), "");
+    EXPECT_EQ(child.Wait(), 2);
+    EXPECT_NE(child.Errors().find("--search-everything"), std::string::npos);
+}
+
+// The demo on the test's display: search, check, then the sheet with the TOP page, whose
+// settings come from the embedded emulator. A picture of each stage goes to the build folder.
+TEST(DemoTest, DemoRunsToTheSheet) {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+    }
+    // The single-instance lock of this run goes to a folder of its own, apart from any user's.
+    TempDir runtime;
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> savedRuntime =
+        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    ChildProcess child(BuiltProgram("n640-setup"), {"--demo"});
+    if (savedRuntime) {
+        setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    auto shows = [](const std::string& title) {
+        return WindowTitles().find("\"" + title + "\"") != std::string::npos;
+    };
+    // The search dialog lasts a tick (250 ms) against the emulator, too short for a picture;
+    // start_up_window_test.cpp takes one.
+    ASSERT_TRUE(WaitFor([&] { return shows("端末確認中・・・"); }, std::chrono::seconds(20)));
+    EXPECT_FALSE(SaveScreenshot("demo-check").empty());
+    // The check passes at its sixteenth tick of 500 ms.
+    ASSERT_TRUE(WaitFor([&] { return shows("N640設定"); }, std::chrono::seconds(30)));
+    // Only for the picture: the TOP page reads the settings and paints its QR code first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(SaveScreenshot("demo-sheet").empty());
+
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(), 128 + SIGTERM);
+}
+
+}  // namespace
+}  // namespace n640::testing

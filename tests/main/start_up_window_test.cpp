@@ -1,0 +1,74 @@
+// The search dialog as a real window (wx backend) against a silent emulator on 127.0.0.2:
+// its texts as the user sees them. The dialog is closed with its button after a picture.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/app_environment.h"
+#include "app/dlg_prog.h"
+#include "framework/framework.h"
+#include "framework/user_input.h"
+#include "framework/wx/wx_ui_host.h"
+#include "res/resources.h"
+#include "res/startup_dialogs.h"
+#include "res/string_table.h"
+#include "sim/home_server_emulator.h"
+#include "tests/main/gui_test.h"
+
+namespace n640::testing {
+namespace {
+
+class StartUpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GuiStarted()) {
+            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        }
+        host_ = std::make_unique<WxUiHost>();
+        SetUiHost(host_.get());
+        SetResourceProvider(&ProgramResources());
+    }
+    void TearDown() override {
+        SetResourceProvider(nullptr);
+        SetUiHost(nullptr);
+    }
+
+    std::unique_ptr<WxUiHost> host_;
+};
+
+TEST_F(StartUpWindowTest, SearchDialogShowsItsTextsUntilCancelled) {
+    HomeServerOptions options;
+    options.bindAddress = "127.0.0.2";
+    options.udpPort = 0;
+    options.httpPort = 0;
+    options.silentDiscovery = true;
+    HomeServerEmulator server(options);
+    const HomeServerPorts ports = server.Start();
+    const AppEnvironment environment =
+        LoopbackEnvironment(kDemoLoopbackAddress, ports.udp, ports.http);
+
+    CDlgProg search(environment.interfaceSource, environment.discovery);
+    std::string line2;
+    std::string picture;
+    // A second on screen (four ticks), then a picture and the button, on the UI thread.
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        PostToUiThread([&] {
+            line2 = search.GetDlgItem(IDC_PROG_LINE2)->GetWindowText();
+            picture = SaveScreenshot("search-dialog");
+            input::Clicked(search, IDC_PROG_BUTTON);
+        });
+    });
+    search.DoModal();
+    user.join();
+
+    EXPECT_EQ(line2, LoadString(IDS_SEARCHING_HOME_SERVER));
+    EXPECT_FALSE(picture.empty());
+    EXPECT_EQ(search.GetFoundAddress(), 0u);
+    EXPECT_FALSE(search.IsSearching());
+}
+
+}  // namespace
+}  // namespace n640::testing
