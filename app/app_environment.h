@@ -35,6 +35,9 @@ struct AppEnvironment {
     // Time of the terminal check's waits (the cancel waits for a running step), and the PC's
     // local date and time that writing puts into the record (WallNow). Not owned.
     n640::Clock* clock = &n640::SystemClock();
+    // Only a home server on loopback (127.0.0.0/8) is taken: an answer from any other sender
+    // counts as none, so no request can follow it off the machine.
+    bool loopbackOnly = false;
 };
 
 // The loopback address the demo's emulator listens on. Not 127.0.0.1: the interface table
@@ -49,7 +52,7 @@ constexpr bool IsLoopbackAddress(std::uint32_t address) { return (address >> 24)
 // `address` (its own directed broadcast), and the pass made when no interface is listed goes
 // there too; discovery probes go to `udpPort` from a free local port, HTTP to `httpPort`.
 // Everything else keeps its default. Throws std::invalid_argument unless `address` is in
-// 127.0.0.0/8 and is not 127.0.0.1.
+// 127.0.0.0/8 and is not 127.0.0.1. The home server must answer from loopback (loopbackOnly).
 inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t udpPort,
                                           std::uint16_t httpPort) {
     if (!IsLoopbackAddress(address) || address == n640::kLoopbackAddress) {
@@ -67,5 +70,6 @@ inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t u
     environment.discovery.remotePort = udpPort;
     environment.discovery.noInterfaceDestination = address;
     environment.http.port = httpPort;
+    environment.loopbackOnly = true;
     return environment;
 }

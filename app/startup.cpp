@@ -1,5 +1,6 @@
 // Start-up: the run of the wizard as one straight sequence of modal windows.
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -69,7 +70,9 @@ int CKrmSetupWizApp::ExitInstance() {
 bool CKrmSetupWizApp::SearchHomeServer() {
     CDlgProg search(m_environment.interfaceSource, m_environment.discovery);
     search.DoModal();
-    m_homeServerAddress = search.GetFoundAddress();
+    const std::uint32_t found = search.GetFoundAddress();
+    m_homeServerAddress =
+        m_environment.loopbackOnly && !IsLoopbackAddress(found) ? 0 : found;
     return m_homeServerAddress != 0;
 }
 

@@ -26,7 +26,11 @@ OnePageSheet::OnePageSheet(const std::string& caption)
     AddPage(&page_);
 }
 
-StartupTest::StartupTest() { SetResourceProvider(&ProgramResources()); }
+StartupTest::StartupTest() {
+    SetResourceProvider(&ProgramResources());
+    // Loopback from the start, even for a test that runs the application without a server.
+    app_.SetEnvironment(LoopbackEnvironment(kDemoLoopbackAddress, 0, 0));
+}
 
 StartupTest::~StartupTest() {
     EXPECT_TRUE(host_.Problems().empty()) << host_.Problems().front();
