@@ -21,9 +21,9 @@ namespace n640 {
 class SingleInstanceLock {
 public:
     enum class Status {
-        Acquired,      // this object holds the lock
-        HeldElsewhere, // another process (or another object) holds it
-        Unavailable,   // the lock file cannot be used (no folder, not ours, a link, ...)
+        Acquired,       // this object holds the lock
+        HeldElsewhere,  // another process (or another object) holds it
+        Unavailable,    // the lock file cannot be used (no folder, not ours, a link, ...)
     };
 
     // Tries once, without waiting, to take the lock `name` in `folder`. `name` is a plain
