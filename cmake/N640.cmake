@@ -51,5 +51,14 @@ function(n640_test name)
   set(labels ${name} ${ARG_LABELS})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    TEST_LIST ${target}_TESTS
+    PROPERTIES ENVIRONMENT "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # The labels are set once the tests are known: a list of them passed through the discovery's
+  # PROPERTIES is split into separate arguments, which shifts every property after it.
+  set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${label_file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()
