@@ -4,6 +4,7 @@
 
 #include "app/krm_setup_wiz_app.h"
 #include "framework/app.h"
+#include "app/error_report.h"
 #include "framework/constants.h"
 #include "framework/data_exchange.h"
 #include "framework/exception.h"
@@ -52,25 +53,7 @@ void CDlgConState::OnTimer(UINT_PTR id) {
         CDialog::OnTimer(id);
         return;
     }
-    // A tick that finds the lock taken is one that arrived inside another; it is skipped.
-    if (!m_lock.try_acquire()) {
-        return;
-    }
-    std::string failure;
-    bool reportFailure = false;
-    try {
-        Tick();
-    } catch (const CException& exception) {
-        exception.GetErrorMessage(failure);
-        reportFailure = true;
-    } catch (...) {
-        // Not the framework's: dropped without a message.
-    }
-    m_lock.release();
-    // Reported outside the lock: the message box runs its own loop, in which ticks go on.
-    if (reportFailure) {
-        CException(failure).ReportError(MB_OK, LoadString(IDS_ERRORCODE_TERMINAL_CHECK));
-    }
+    RunGuardedTick(m_lock, IDS_ERRORCODE_TERMINAL_CHECK, [this] { Tick(); });
 }
 
 void CDlgConState::Tick() {

@@ -33,3 +33,24 @@ bool RunReportingExceptions(int fallbackStringId, const std::function<void()>& s
     }
     return false;
 }
+
+void RunGuardedTick(std::binary_semaphore& lock, int fallbackStringId,
+                    const std::function<void()>& tick) {
+    if (!lock.try_acquire()) {
+        return;
+    }
+    std::string failure;
+    bool reportFailure = false;
+    try {
+        tick();
+    } catch (const CException& exception) {
+        exception.GetErrorMessage(failure);
+        reportFailure = true;
+    } catch (...) {
+        // Not the framework's: dropped without a message.
+    }
+    lock.release();
+    if (reportFailure) {
+        CException(failure).ReportError(MB_OK, LoadString(fallbackStringId));
+    }
+}

@@ -9,6 +9,7 @@
 //   exception is dropped without a message.
 
 #include <functional>
+#include <semaphore>
 #include <string>
 
 class CException;
@@ -29,3 +30,11 @@ void ReportFrameworkException(const CException& e, int fallbackStringId);
 // other exception derived from std::exception is dropped silently. Returns true when the step
 // ran to its end.
 bool RunReportingExceptions(int fallbackStringId, const std::function<void()>& step);
+
+// One timer tick of a dialog whose ticks share `lock` with its stop routine. A tick that finds
+// the lock taken (one that arrived inside another, e.g. while a message box runs) is skipped.
+// A framework exception escaping `tick` is reported with `fallbackStringId` after the lock is
+// released, because the message box runs its own loop in which ticks go on; any other exception
+// is dropped without a message.
+void RunGuardedTick(std::binary_semaphore& lock, int fallbackStringId,
+                    const std::function<void()>& tick);
