@@ -38,6 +38,8 @@ struct AppEnvironment {
     // Only a home server on loopback (127.0.0.0/8) is taken: an answer from any other sender
     // counts as none, so no request can follow it off the machine.
     bool loopbackOnly = false;
+    // When not 0: the home server's address typed by the user. Only an answer from it is taken.
+    std::uint32_t typedHost = 0;
 };
 
 // The loopback address the demo's emulator listens on. Not 127.0.0.1: the interface table
@@ -72,4 +74,27 @@ inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t u
     environment.http.port = httpPort;
     environment.loopbackOnly = true;
     return environment;
+}
+
+// `base` with the search pointed at the typed address `host` alone (n640-setup --host): the
+// interface table lists only `host` with the mask 255.255.255.255, so the search's single
+// pass sends its probe to `host` itself (unicast, the same packet, answer checks and time
+// limit as a broadcast pass), the pass made when no interface is listed goes there too, and
+// only an answer from `host` is taken. Throws std::invalid_argument unless `host` is a unicast
+// host address (n640::IsUnicastHostAddress), or when `base` takes only loopback and `host` is
+// not on loopback.
+inline AppEnvironment TypedHostEnvironment(AppEnvironment base, std::uint32_t host) {
+    if (!n640::IsUnicastHostAddress(host) || (base.loopbackOnly && !IsLoopbackAddress(host))) {
+        throw std::invalid_argument("not an address the home server can have: " +
+                                    n640::FormatIpv4(host));
+    }
+    base.interfaceSource = [host] {
+        n640::Ipv4InterfaceTable table;
+        table.status = n640::Ipv4InterfaceTable::Status::Ok;
+        table.rows.push_back({host, 0xFFFFFFFF, "host"});
+        return table;
+    };
+    base.discovery.noInterfaceDestination = host;
+    base.typedHost = host;
+    return base;
 }

@@ -71,8 +71,9 @@ bool CKrmSetupWizApp::SearchHomeServer() {
     CDlgProg search(m_environment.interfaceSource, m_environment.discovery);
     search.DoModal();
     const std::uint32_t found = search.GetFoundAddress();
-    m_homeServerAddress =
-        m_environment.loopbackOnly && !IsLoopbackAddress(found) ? 0 : found;
+    const bool refused = (m_environment.loopbackOnly && !IsLoopbackAddress(found)) ||
+                         (m_environment.typedHost != 0 && found != m_environment.typedHost);
+    m_homeServerAddress = refused ? 0 : found;
     return m_homeServerAddress != 0;
 }
 

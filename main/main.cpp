@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "framework/wx/wx_ui_host.h"
 #include "main/demo_server.h"
 #include "pages/setup_wiz_sheet.h"
+#include "platform/ipv4_address.h"
 #include "res/resources.h"
 
 namespace {
@@ -26,7 +28,7 @@ constexpr int kExitNoDisplay = 3;
 constexpr int kExitDemoFailed = 4;
 
 constexpr std::string_view kUsage =
-    "Usage: n640-setup [--demo]\n"
+    "Usage: n640-setup [--demo] [--host ADDRESS]\n"
     "\n"
     "The \"N640設定\" wizard for the KRM-N640 home server: it searches the local IPv4\n"
     "networks for the home server by UDP broadcast, checks its child units, reads its\n"
@@ -38,12 +40,30 @@ constexpr std::string_view kUsage =
     "           with demo settings: named appliances on three child units and mail\n"
     "           settings filled in. Only loopback is searched and contacted; nothing is\n"
     "           sent to the network. The settings live in memory and end with the program.\n"
+    "  --host ADDRESS\n"
+    "           Sends the search to the home server's IPv4 address ADDRESS alone (for\n"
+    "           example 192.168.10.5) instead of broadcasting on the local networks, then\n"
+    "           goes on as after a broadcast search. For a home server that the broadcast\n"
+    "           cannot reach: another subnet, a VPN, a guest network. Only an answer from\n"
+    "           ADDRESS is taken. With --demo, ADDRESS must be on loopback (127.0.0.2).\n"
     "  --help   Shows this text.\n";
 
 struct Options {
     bool demo = false;
     bool help = false;
+    std::uint32_t host = 0;  // --host; 0 when not given
 };
+
+// The address of --host: a dotted IPv4 address of one host.
+std::optional<std::uint32_t> ParseHostArgument(std::string_view text) {
+    const std::optional<std::uint32_t> host = n640::ParseIpv4(text);
+    if (!host || !n640::IsUnicastHostAddress(*host)) {
+        std::fprintf(stderr, "n640-setup: '%.*s' is not the IPv4 address of a host\n",
+                     static_cast<int>(text.size()), text.data());
+        return std::nullopt;
+    }
+    return host;
+}
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
     Options options;
@@ -51,12 +71,33 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         const std::string_view argument(argv[i]);
         if (argument == "--demo") {
             options.demo = true;
+        } else if (argument == "--host" || argument.starts_with("--host=")) {
+            std::string_view value;
+            if (argument == "--host") {
+                if (i + 1 == argc) {
+                    std::fputs("n640-setup: --host needs an address\n", stderr);
+                    return std::nullopt;
+                }
+                value = argv[++i];
+            } else {
+                value = argument.substr(std::string_view("--host=").size());
+            }
+            const std::optional<std::uint32_t> host = ParseHostArgument(value);
+            if (!host) {
+                return std::nullopt;
+            }
+            options.host = *host;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
             std::fprintf(stderr, "n640-setup: unknown argument '%s'\n", argv[i]);
             return std::nullopt;
         }
+    }
+    if (options.demo && options.host != 0 && !IsLoopbackAddress(options.host)) {
+        std::fputs("n640-setup: with --demo, --host must be a loopback address (127.0.0.2)\n",
+                   stderr);
+        return std::nullopt;
     }
     return options;
 }
@@ -67,7 +108,17 @@ std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption) {
     return std::make_unique<CSetupWizSheet>(caption);
 }
 
-int RunWizard(std::unique_ptr<DemoServer> demo) {
+// The environment of this run: the demo's loopback one or the real one, pointed at the
+// typed host when there is one.
+AppEnvironment RunEnvironment(const Options& options, const DemoServer* demo) {
+    AppEnvironment environment = demo != nullptr ? demo->Environment() : AppEnvironment{};
+    if (options.host != 0) {
+        environment = TypedHostEnvironment(std::move(environment), options.host);
+    }
+    return environment;
+}
+
+int RunWizard(const Options& options, std::unique_ptr<DemoServer> demo) {
     n640::InstallCompactStyle();
     n640::WxUiHost host;
     n640::SetUiHost(&host);
@@ -75,9 +126,7 @@ int RunWizard(std::unique_ptr<DemoServer> demo) {
     int result = 0;
     {
         CKrmSetupWizApp app;
-        if (demo) {
-            app.SetEnvironment(demo->Environment());
-        }
+        app.SetEnvironment(RunEnvironment(options, demo.get()));
         app.SetSheetFactory(MakeSheet);
         result = app.Run();
     }
@@ -116,7 +165,7 @@ int main(int argc, char** argv) {
         std::fputs("n640-setup: cannot open the display\n", stderr);
         return kExitNoDisplay;
     }
-    const int result = RunWizard(std::move(demo));
+    const int result = RunWizard(*options, std::move(demo));
     wxEntryCleanup();
     return result;
 }

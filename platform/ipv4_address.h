@@ -3,7 +3,9 @@
 // the most significant byte (192.168.1.10 is 0xC0A8010A).
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace n640 {
 
@@ -19,5 +21,16 @@ constexpr std::uint32_t MakeIpv4(std::uint8_t a, std::uint8_t b, std::uint8_t c,
 
 // Dotted decimal text, most significant octet first ("192.168.1.255").
 std::string FormatIpv4(std::uint32_t address);
+
+// The address of a dotted decimal text of exactly four octets, each 1 to 3 digits of value
+// 0 to 255 ("192.168.1.10"); nothing else is accepted (no blanks, signs, shorter forms or
+// trailing text). std::nullopt for anything else.
+std::optional<std::uint32_t> ParseIpv4(std::string_view text);
+
+// True for an address one host can be sent to: not 0.0.0.0/8, not the limited broadcast and
+// not multicast or reserved (224.0.0.0 and above).
+constexpr bool IsUnicastHostAddress(std::uint32_t address) {
+    return (address >> 24) != 0 && address < MakeIpv4(224, 0, 0, 0);
+}
 
 }  // namespace n640

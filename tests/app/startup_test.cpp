@@ -79,6 +79,56 @@ TEST_F(StartupTest, SearchWithoutAnswerEndsTheRunAfterTheFailureTexts) {
     EXPECT_TRUE(Answered("krmnet_update", 0));
 }
 
+// n640-setup --host: the probe goes to the typed address alone, and only its answer counts.
+TEST_F(StartupTest, TypedHostIsSearchedAloneAndFound) {
+    StartServer();
+    PrepareApp();
+    app_.SetEnvironment(TypedHostEnvironment(Environment(), kDemoLoopbackAddress));
+    ExpectSearchFinds();
+    ExpectCheckPasses();
+    ExpectSheetClosed();
+
+    app_.Run();
+
+    EXPECT_EQ(app_.GetHomeServerAddress(), kDemoLoopbackAddress);
+    EXPECT_EQ(sheetsMade_, 1);
+}
+
+TEST_F(StartupTest, TypedHostWhereNothingAnswersEndsTheRunAsANotFoundSearch) {
+    StartServer();  // on 127.0.0.2, which is not the typed address
+    PrepareApp();
+    app_.SetEnvironment(TypedHostEnvironment(Environment(), MakeIpv4(127, 0, 0, 3)));
+    host_.ExpectDialog(IDD_DLG_PROG, [this](CDialog& dialog) {
+        host_.Advance(kSearchTick * 28);
+        EXPECT_EQ(dialog.GetDlgItem(IDC_PROG_BUTTON)->GetWindowText(),
+                  LoadString(IDS_QUIT_BUTTON));
+        host_.Click(dialog, IDC_PROG_BUTTON);
+    });
+
+    app_.Run();
+
+    EXPECT_EQ(app_.GetHomeServerAddress(), 0u);
+    EXPECT_EQ(sheetsMade_, 0);
+    EXPECT_TRUE(Answered("krmnet_update", 0));
+}
+
+TEST_F(StartupTest, AnswerFromAnotherSenderThanTheTypedHostIsNotTaken) {
+    StartServer();
+    PrepareApp();
+    const AppEnvironment base = Environment();
+    AppEnvironment typed = TypedHostEnvironment(base, MakeIpv4(127, 0, 0, 3));
+    typed.interfaceSource = base.interfaceSource;  // the probe reaches the emulator all the same
+    typed.discovery.noInterfaceDestination = base.discovery.noInterfaceDestination;
+    app_.SetEnvironment(typed);
+    ExpectSearchFinds();
+
+    app_.Run();
+
+    EXPECT_EQ(host_.ModalRuns(), std::vector<int>{IDD_DLG_PROG});
+    EXPECT_EQ(app_.GetHomeServerAddress(), 0u);
+    EXPECT_TRUE(Answered("krmnet_update", 0));
+}
+
 TEST_F(StartupTest, CancelledCheckEndsTheRunThoughTheServerWasFound) {
     HomeServerOptions options;
     options.readyAfter = std::chrono::hours(1);  // krmnet_read keeps answering "collecting"
@@ -184,6 +234,28 @@ TEST(LoopbackEnvironmentTest, RefusesAddressesOffLoopbackAndTheOneTheTableSkips)
     const Ipv4InterfaceTable table = environment.interfaceSource();
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0].address | ~table.rows[0].mask, kDemoLoopbackAddress);
+}
+
+TEST(TypedHostEnvironmentTest, PointsTheSearchAtOneHostAndRefusesWhatIsNoHost) {
+    const AppEnvironment base = LoopbackEnvironment(kDemoLoopbackAddress, 1, 2);
+    const AppEnvironment typed = TypedHostEnvironment(base, kDemoLoopbackAddress);
+    EXPECT_EQ(typed.typedHost, kDemoLoopbackAddress);
+    EXPECT_EQ(typed.discovery.noInterfaceDestination, kDemoLoopbackAddress);
+    EXPECT_EQ(typed.discovery.remotePort, 1);
+    EXPECT_EQ(typed.http.port, 2);
+    const Ipv4InterfaceTable table = typed.interfaceSource();
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0].address, kDemoLoopbackAddress);
+    EXPECT_EQ(table.rows[0].mask, 0xFFFFFFFFu);  // its own directed broadcast is the host
+
+    // Off loopback is refused where only loopback may be reached (the demo).
+    EXPECT_THROW(TypedHostEnvironment(base, MakeIpv4(192, 168, 1, 10)), std::invalid_argument);
+    for (std::uint32_t noHost : {kAnyAddress, kLimitedBroadcast, MakeIpv4(224, 0, 0, 1)}) {
+        SCOPED_TRACE(FormatIpv4(noHost));
+        EXPECT_THROW(TypedHostEnvironment(AppEnvironment{}, noHost), std::invalid_argument);
+    }
+    EXPECT_EQ(TypedHostEnvironment(AppEnvironment{}, MakeIpv4(192, 168, 1, 10)).typedHost,
+              MakeIpv4(192, 168, 1, 10));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/main/gui_test.h"
 #include "tests/sim/child_process.h"
@@ -31,10 +32,11 @@ TEST(DemoTest, HelpSaysWhatTheProgramAndTheDemoDo) {
     ChildProcess child(BuiltProgram("n640-setup"), {"--help"});
     const std::string text = ReadAll(child);
     EXPECT_EQ(child.Wait(), 0);
-    EXPECT_NE(text.find("Usage: n640-setup [--demo]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Usage: n640-setup [--demo] [--host ADDRESS]"), std::string::npos) << text;
     EXPECT_NE(text.find("N640設定"), std::string::npos);
     EXPECT_NE(text.find("--demo"), std::string::npos);
     EXPECT_NE(text.find("127.0.0.2"), std::string::npos);
+    EXPECT_NE(text.find("--host ADDRESS"), std::string::npos);
 }
 
 TEST(DemoTest, UnknownArgumentsAreRefusedBeforeAnythingStarts) {
@@ -44,19 +46,47 @@ TEST(DemoTest, UnknownArgumentsAreRefusedBeforeAnythingStarts) {
     EXPECT_NE(child.Errors().find("--search-everything"), std::string::npos);
 }
 
+// A bad --host ends the program before any search: nothing is sent anywhere.
+TEST(DemoTest, TypedAddressesThatNameNoReachableHostAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no address", {"--demo", "--host"}, "--host needs an address"},
+        {"not an address", {"--demo", "--host", "homeserver"}, "'homeserver' is not"},
+        {"octet too large", {"--demo", "--host=127.0.0.256"}, "'127.0.0.256' is not"},
+        {"broadcast", {"--demo", "--host", "255.255.255.255"}, "is not the IPv4 address"},
+        {"multicast", {"--host", "224.0.0.1", "--demo"}, "is not the IPv4 address"},
+        {"demo off loopback", {"--demo", "--host", "192.0.2.10"}, "must be a loopback"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
+        EXPECT_EQ(ReadAll(child), "");
+        EXPECT_EQ(child.Wait(), 2);
+        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
+    }
+}
+
 // The demo on the test's display: search, check, then the sheet with the TOP page, whose
 // settings come from the embedded emulator. A picture of each stage goes to the build folder.
-TEST(DemoTest, DemoRunsToTheSheet) {
+// With --host 127.0.0.2 the search goes to the demo's home server alone, with the same result.
+class DemoRunTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(DemoRunTest, DemoRunsToTheSheet) {
     if (!GuiStarted()) {
         GTEST_SKIP() << "no display: the window tests run under xvfb-run";
     }
+    const std::string picture = GetParam().size() == 1 ? "demo" : "demo-host";
     // The single-instance lock of this run goes to a folder of its own, apart from any user's.
     TempDir runtime;
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::optional<std::string> savedRuntime =
         saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-    ChildProcess child(BuiltProgram("n640-setup"), {"--demo"});
+    ChildProcess child(BuiltProgram("n640-setup"), GetParam());
     if (savedRuntime) {
         setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
     } else {
@@ -69,16 +99,21 @@ TEST(DemoTest, DemoRunsToTheSheet) {
     // The search dialog lasts a tick (250 ms) against the emulator, too short for a picture;
     // start_up_window_test.cpp takes one.
     ASSERT_TRUE(WaitFor([&] { return shows("端末確認中・・・"); }, std::chrono::seconds(20)));
-    EXPECT_FALSE(SaveScreenshot("demo-check").empty());
+    EXPECT_FALSE(SaveScreenshot(picture + "-check").empty());
     // The check passes at its sixteenth tick of 500 ms.
     ASSERT_TRUE(WaitFor([&] { return shows("N640設定"); }, std::chrono::seconds(30)));
     // Only for the picture: the TOP page reads the settings and paints its QR code first.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_FALSE(SaveScreenshot("demo-sheet").empty());
+    EXPECT_FALSE(SaveScreenshot(picture + "-sheet").empty());
 
     child.Signal(SIGTERM);
     EXPECT_EQ(child.Wait(), 128 + SIGTERM);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, DemoRunTest,
+                         ::testing::Values(std::vector<std::string>{"--demo"},
+                                           std::vector<std::string>{"--demo", "--host",
+                                                                    "127.0.0.2"}));
 
 }  // namespace
 }  // namespace n640::testing
