@@ -11,8 +11,6 @@ CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT se
       m_rcvSvr(IDD_RCV_SVR),
       m_netIp(IDD_NET_IP),
       m_routerSetup(IDD_ROUTER_SETUP),
-      m_dynamicDns(IDD_DYNAMIC_DNS),
-      m_netNtp(IDD_NET_NTP),
       m_maintenance(IDD_MAINTENANCE) {
     AddPage(&m_qrCord);
     AddPage(&m_webAccess);

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "framework/all.h"
+#include "pages/dynamic_dns.h"
+#include "pages/net_ntp.h"
 #include "pages/qr_cord.h"
 #include "ui/property_page_common.h"
 
@@ -44,7 +46,7 @@ private:
     CPropertyPageCommon m_rcvSvr;       // stands in for CRcvSvr
     CPropertyPageCommon m_netIp;        // stands in for CNetIp
     CPropertyPageCommon m_routerSetup;  // stands in for CRouterSetup
-    CPropertyPageCommon m_dynamicDns;   // stands in for CDynamicDNS
-    CPropertyPageCommon m_netNtp;       // stands in for CNetNtp
+    CDynamicDNS m_dynamicDns;
+    CNetNtp m_netNtp;
     CPropertyPageCommon m_maintenance;  // stands in for CMaintenance
 };

@@ -5,6 +5,8 @@
 
 #include "platform/text_encoding.h"
 #include "res/dlg_error_template.h"
+#include "res/dynamic_dns_template.h"
+#include "res/net_ntp_template.h"
 #include "res/page_dialogs.h"
 #include "res/startup_dialogs.h"
 
@@ -49,6 +51,8 @@ const n640::DialogTemplate* FindDialogTemplate(int id) {
     using Lookup = const n640::DialogTemplate* (*)(int);
     static constexpr Lookup kLookups[] = {
         &FindStartupDialogTemplate, &FindErrorDialogTemplate, &FindTopPageTemplate,
+        &FindDynamicDnsTemplate,
+        &FindNetNtpTemplate,
         &FindStandInPageTemplate,  // last: a page's own template goes before it
     };
     for (Lookup lookup : kLookups) {

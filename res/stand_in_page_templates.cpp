@@ -28,8 +28,6 @@ constexpr std::array kStandIns = {
     StandIn(IDD_RCV_SVR, u8"メールサーバー", 275, 301),
     StandIn(IDD_NET_IP, u8"Ｉ Ｐ設定", 275, 303),
     StandIn(IDD_ROUTER_SETUP, u8"ルーター対応設定", 282, 303),
-    StandIn(IDD_DYNAMIC_DNS, u8"高度なＩ Ｐ設定", 282, 303),
-    StandIn(IDD_NET_NTP, u8"時刻設定", 275, 303),
     StandIn(IDD_MAINTENANCE, u8"メンテナンス", 275, 303),
 };
 

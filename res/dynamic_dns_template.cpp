@@ -1,0 +1,71 @@
+// Template of dialog 214, the advanced IP page. Radio groups in template order: 1010, 1009,
+// 1216 (the edits between them do not start a group), then 1011, 1012.
+
+#include "res/dynamic_dns_template.h"
+
+#include "framework/constants.h"
+#include "res/dialog_template.h"
+#include "res/page_dialogs.h"
+
+namespace {
+
+using n640::ControlKind;
+using n640::res::ControlSource;
+using n640::res::DialogSource;
+namespace style = n640::style;
+
+constexpr std::uint32_t kRadioFirst = style::Auto | style::TabStop | style::Group;
+constexpr std::uint32_t kRadio = style::Auto;
+constexpr std::uint32_t kEdit = style::AutoHScroll | style::Border | style::TabStop;
+
+// clang-format off
+constexpr ControlSource kControls[] = {
+    {IDC_STATIC, ControlKind::GroupBox, u8"ダイナミックDNS", {18, 18, 240, 150}},
+    {IDC_DDNS_NONE, ControlKind::RadioButton, u8"ダイナミックDNSを使用しない", {24, 36, 93, 10},
+     kRadioFirst},
+    {IDC_DDNS_DYNDNS, ControlKind::RadioButton, u8"DynDNSを使用する", {24, 54, 70, 10}, kRadio},
+    {IDC_DDNS_HOST_LABEL, ControlKind::Static, u8"ホスト名", {30, 66, 23, 8}},
+    {IDC_DDNS_HOST, ControlKind::Edit, u8"", {72, 66, 174, 12}, kEdit},
+    {IDC_DDNS_USER_LABEL, ControlKind::Static, u8"ユーザー名", {30, 85, 31, 8}},
+    {IDC_DDNS_USER, ControlKind::Edit, u8"", {72, 85, 90, 12}, kEdit},
+    {IDC_DDNS_PASSWORD_LABEL, ControlKind::Static, u8"パスワード", {30, 102, 28, 8}},
+    {IDC_DDNS_PASSWORD, ControlKind::Edit, u8"", {72, 102, 90, 12}, kEdit | style::Password},
+    {IDC_DDNS_OTHER, ControlKind::RadioButton, u8"DynDNS以外のダイナミックDNSを使用する",
+     {24, 120, 131, 10}, kRadio},
+    {IDC_DDNS_URL_LABEL, ControlKind::Static,
+     u8"自動更新用URLを「http://」から入力してください。", {30, 132, 140, 8}},
+    {IDC_DDNS_UPDATE_URL, ControlKind::Edit, u8"", {30, 144, 216, 12}, kEdit},
+    {IDC_STATIC, ControlKind::GroupBox, u8"KRM-N640のホームサーバー⇔子機間で使用するIPアドレス",
+     {18, 174, 240, 114}},
+    {IDC_STATIC, ControlKind::Static,
+     u8"KRM-N640のホームサーバー⇔子機間で使用します。LANで使用しているネットワークアドレスと"
+     u8"異なるものを選択してください。",
+     {30, 193, 216, 18}},
+    {IDC_INTERNAL_CLASS_A, ControlKind::RadioButton,
+     u8"クラスA(  10 .    0 .   0 .   0 ～   10 . 255 . 255 . 255 )   (推奨）", {42, 222, 210, 10},
+     kRadioFirst},
+    {IDC_INTERNAL_CLASS_B, ControlKind::RadioButton,
+     u8"クラスB( 172 .  16 .   0 .   0 ～ 172 .   31 . 255 . 255 )", {42, 241, 186, 10}, kRadio},
+    {IDC_STATIC, ControlKind::Static, u8"＊通常はクラスAの設定のままで変更する必要がありません。",
+     {42, 265, 163, 8}},
+};
+// clang-format on
+
+constexpr DialogSource kDynamicDnsPage{
+    .id = IDD_DYNAMIC_DNS,
+    .caption = u8"高度なＩ Ｐ設定",
+    .cx = 282,
+    .cy = 303,
+    .styles = n640::dialog_style::Child,
+    .controls = kControls,
+};
+
+}  // namespace
+
+const n640::DialogTemplate* FindDynamicDnsTemplate(int id) {
+    if (id != IDD_DYNAMIC_DNS) {
+        return nullptr;
+    }
+    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kDynamicDnsPage);
+    return &built;
+}
