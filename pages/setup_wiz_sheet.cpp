@@ -5,13 +5,11 @@
 
 CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage),
-      m_webAccess(IDD_WEB_ACCESS),
       m_childName(IDD_CHILD_NAME),
       m_sendAdd(IDD_SEND_ADD),
       m_rcvSvr(IDD_RCV_SVR),
       m_netIp(IDD_NET_IP),
-      m_routerSetup(IDD_ROUTER_SETUP),
-      m_maintenance(IDD_MAINTENANCE) {
+      m_routerSetup(IDD_ROUTER_SETUP) {
     AddPage(&m_qrCord);
     AddPage(&m_webAccess);
     AddPage(&m_childName);

@@ -13,8 +13,10 @@
 
 #include "framework/all.h"
 #include "pages/dynamic_dns.h"
+#include "pages/maintenance.h"
 #include "pages/net_ntp.h"
 #include "pages/qr_cord.h"
+#include "pages/web_access.h"
 #include "ui/property_page_common.h"
 
 class CSetupWizSheet : public CPropertySheet {
@@ -40,7 +42,7 @@ public:
 
 private:
     CQRCord m_qrCord;
-    CPropertyPageCommon m_webAccess;    // stands in for CWebAccess
+    CWebAccess m_webAccess;
     CPropertyPageCommon m_childName;    // stands in for CChildName
     CPropertyPageCommon m_sendAdd;      // stands in for CSendAdd
     CPropertyPageCommon m_rcvSvr;       // stands in for CRcvSvr
@@ -48,5 +50,5 @@ private:
     CPropertyPageCommon m_routerSetup;  // stands in for CRouterSetup
     CDynamicDNS m_dynamicDns;
     CNetNtp m_netNtp;
-    CPropertyPageCommon m_maintenance;  // stands in for CMaintenance
+    CMaintenance m_maintenance;
 };

@@ -6,9 +6,11 @@
 #include "platform/text_encoding.h"
 #include "res/dlg_error_template.h"
 #include "res/dynamic_dns_template.h"
+#include "res/maintenance_template.h"
 #include "res/net_ntp_template.h"
 #include "res/page_dialogs.h"
 #include "res/startup_dialogs.h"
+#include "res/web_access_template.h"
 
 namespace n640::res {
 namespace {
@@ -53,6 +55,8 @@ const n640::DialogTemplate* FindDialogTemplate(int id) {
         &FindStartupDialogTemplate, &FindErrorDialogTemplate, &FindTopPageTemplate,
         &FindDynamicDnsTemplate,
         &FindNetNtpTemplate,
+        &FindWebAccessTemplate,
+        &FindMaintenanceTemplate,
         &FindStandInPageTemplate,  // last: a page's own template goes before it
     };
     for (Lookup lookup : kLookups) {

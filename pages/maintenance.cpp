@@ -1,0 +1,133 @@
+#include "pages/maintenance.h"
+
+#include <string_view>
+
+#include "app/app_texts.h"
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "platform/text_encoding.h"
+#include "res/maintenance_template.h"
+#include "res/resource.h"
+#include "ui/wiz_app.h"
+
+namespace {
+
+std::string Cp932(std::u8string_view utf8) {
+    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
+}
+
+const std::string& UnitReleaseQuestion() {
+    static const std::string text = Cp932(
+        u8"チェックを外すと、親子認証の操作が再度必要となります。\r\nよろしいでしょうか？");
+    return text;
+}
+
+const std::string& RfReleaseQuestion() {
+    static const std::string text = Cp932(
+        u8"チェックを外すと、RFの親子認証操作が再度必要となります。\r\nよろしいでしょうか？");
+    return text;
+}
+
+}  // namespace
+
+CMaintenance::CMaintenance() : CPropertyPageCommon(IDD_MAINTENANCE) {
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        BindCommand(kUnitCheckIds[u], BN_CLICKED, [this, u] { OnClickedUnit(u); });
+        for (int e = 0; e < kApplianceCount; ++e) {
+            BindCommand(RfCheckId(u, e), BN_CLICKED, [this, u, e] { OnClickedRf(u, e); });
+        }
+    }
+}
+
+CMaintenance::~CMaintenance() = default;
+
+void CMaintenance::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageCommon::DoDataExchange(pDX);
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        DDX_Check(pDX, kUnitCheckIds[u], m_unitNames[u].registered);
+        for (int e = 0; e < kApplianceCount; ++e) {
+            DDX_Check(pDX, RfCheckId(u, e), m_unitState[u].entryKeep[e]);
+        }
+    }
+}
+
+// ---- Initialisation, activation, leaving.
+
+BOOL CMaintenance::OnInitDialog() {
+    CPropertyPageCommon::OnInitDialog();
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        AddToolTip(kUnitCheckIds[u], IDS_TIP_UNIT_PAIRING);
+        for (int e = 0; e < kApplianceCount; ++e) {
+            AddToolTip(RfCheckId(u, e), IDS_TIP_RF_PAIRING);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CMaintenance::OnSetActive() {
+    RunReportingExceptions(IDS_ERRORCODE_MAINTENANCE_PAGE, [this] { LoadUnits(); });
+    return CPropertyPageCommon::OnSetActive();
+}
+
+void CMaintenance::LoadUnits() {
+    if (const CKrmSetupWizApp* app = GetWizApp()) {
+        m_unitNames = app->GetUnitNames();
+        m_unitState = app->GetUnitStates();
+    }
+    EnableUnitControls();
+    UpdateData(FALSE);
+}
+
+void CMaintenance::EnableUnitControls() {
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        const int registered = m_unitNames[u].registered;
+        GetDlgItem(kUnitCheckIds[u])->EnableWindow(registered != 0);
+        const bool rfUnit = registered == 1 && m_unitState[u].unitKind == kUnitKindRfSensor;
+        GetDlgItem(kRfLabelIds[u])->EnableWindow(rfUnit);
+        for (int e = 0; e < kApplianceCount; ++e) {
+            const bool kept = rfUnit && m_unitState[u].entryKeep[e] != 0;
+            GetDlgItem(RfCheckId(u, e))->EnableWindow(kept);
+            GetDlgItem(ApplianceLabelId(u, e))->EnableWindow(kept);
+        }
+    }
+}
+
+BOOL CMaintenance::OnKillActive() {
+    RunReportingExceptions(IDS_ERRORCODE_MAINTENANCE_PAGE, [this] {
+        UpdateData(TRUE);
+        if (CKrmSetupWizApp* app = GetWizApp()) {
+            app->SetUnitNames(m_unitNames);
+            app->SetUnitStates(m_unitState);
+        }
+    });
+    return CPropertyPageCommon::OnKillActive();
+}
+
+// ---- The check boxes (each has toggled already when its handler runs).
+
+void CMaintenance::OnClickedUnit(int unit) {
+    if (m_unitNames[unit].registered == 0) {
+        // Checked again after a release during this visit: read when the page is left.
+        return;
+    }
+    if (AskRelease(UnitReleaseQuestion())) {
+        m_unitNames[unit].registered = 0;
+    } else {
+        UpdateData(FALSE);
+    }
+}
+
+void CMaintenance::OnClickedRf(int unit, int entry) {
+    UpdateData(TRUE);
+    if (m_unitState[unit].entryKeep[entry] != 0) {
+        return;
+    }
+    m_unitState[unit].entryKeep[entry] = AskRelease(RfReleaseQuestion()) ? 0 : 1;
+    UpdateData(FALSE);
+}
+
+bool CMaintenance::AskRelease(const std::string& question) {
+    return MessageBox(question, AppTitleText(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+           IDYES;
+}

@@ -1,0 +1,247 @@
+#include "pages/web_access.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "platform/text_encoding.h"
+#include "res/resource.h"
+#include "res/web_access_template.h"
+#include "ui/wiz_app.h"
+
+namespace {
+
+constexpr std::string_view kLineBreak = "<br>";
+constexpr std::string_view kShownLineBreak = "  ";
+
+const std::string& EmptySlotText() {
+    static const std::string text = [] {
+        constexpr std::u8string_view utf8 = u8"未登録";
+        const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+        return n640::Utf8ToCp932Exact(bytes).value();
+    }();
+    return text;
+}
+
+// `name` with every "<br>" as two spaces. '<' is never the second byte of a Shift-JIS
+// character, so a match always starts a character.
+std::string DisplayName(std::string name) {
+    for (std::size_t at = name.find(kLineBreak); at != std::string::npos;
+         at = name.find(kLineBreak, at + kShownLineBreak.size())) {
+        name.replace(at, kLineBreak.size(), kShownLineBreak);
+    }
+    return name;
+}
+
+constexpr int kPasswordControls[] = {IDC_WEB_PASSWORD, IDC_WEB_PASSWORD_CONFIRM,
+                                     IDC_WEB_PASSWORD_RULE, IDC_WEB_PASSWORD_LABEL,
+                                     IDC_WEB_CONFIRM_LABEL};
+
+}  // namespace
+
+CWebAccess::CWebAccess() : CPropertyPageCommon(IDD_WEB_ACCESS) {
+    BindCommand(IDC_CHANGE_WEB_PASSWORD, BN_CLICKED, [this] { OnClickedChangePassword(); });
+    BindCommand(IDC_LOGIN_RESTRICTION, BN_CLICKED, [this] { OnClickedLoginRestriction(); });
+}
+
+CWebAccess::~CWebAccess() = default;
+
+void CWebAccess::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageCommon::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_CHANGE_WEB_PASSWORD, m_changePassword);
+    DDX_Text(pDX, IDC_WEB_PASSWORD, m_password);
+    DDV_MaxChars(pDX, m_password, static_cast<int>(kMaxPasswordBytes));
+    DDX_Text(pDX, IDC_WEB_PASSWORD_CONFIRM, m_passwordConfirm);
+    DDV_MaxChars(pDX, m_passwordConfirm, static_cast<int>(kMaxPasswordBytes));
+    DDX_Check(pDX, IDC_LOGIN_RESTRICTION, m_web.loginRestricted);
+}
+
+// ---- Initialisation, activation, leaving.
+
+BOOL CWebAccess::OnInitDialog() {
+    CPropertyPageCommon::OnInitDialog();
+    AddToolTip(IDC_CHANGE_WEB_PASSWORD, IDS_TIP_CHANGE_WEB_PASSWORD);
+    AddToolTip(IDC_WEB_PASSWORD, IDS_TIP_NEW_WEB_PASSWORD);
+    AddToolTip(IDC_WEB_PASSWORD_CONFIRM, IDS_TIP_CONFIRM_WEB_PASSWORD);
+    AddToolTip(IDC_LOGIN_RESTRICTION, IDS_TIP_LOGIN_RESTRICTION);
+    AddToolTip(IDC_LOGIN_TERMINALS, IDS_TIP_LOGIN_TERMINALS);
+    m_changePassword = 0;
+    m_web.loginRestricted = 0;
+    m_web.terminalName = {};
+    m_loadedNames = {};
+    m_web.terminalId = {};
+    m_web.terminalRegistered = {};
+    m_web.terminalFlag = {};
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CWebAccess::OnSetActive() {
+    RunReportingExceptions(IDS_ERRORCODE_WEB_SECURITY_PAGE, [this] { LoadWebSettings(); });
+    return CPropertyPageCommon::OnSetActive();
+}
+
+void CWebAccess::LoadWebSettings() {
+    if (const CKrmSetupWizApp* app = GetWizApp()) {
+        m_web = app->GetWebSettings();
+    }
+    m_loadedPassword = m_web.webPassword;
+    FillTerminalList();
+    UpdateData(FALSE);
+}
+
+BOOL CWebAccess::OnKillActive() {
+    bool refuse = false;
+    RunReportingExceptions(IDS_ERRORCODE_WEB_SECURITY_PAGE, [&] {
+        std::string errorText;
+        if (!ValidateWebSecurity(errorText)) {
+            refuse = ShowErrorList(errorText);
+            return;
+        }
+        StoreWebSecurity();
+        if (CKrmSetupWizApp* app = GetWizApp()) {
+            app->SetWebSettings(m_web);
+        }
+    });
+    if (refuse) {
+        return FALSE;
+    }
+    return CPropertyPageCommon::OnKillActive();
+}
+
+// ---- The terminal list.
+
+void CWebAccess::FillTerminalList() {
+    EnablePasswordControls(m_changePassword != 0);
+    m_loadedNames = m_web.terminalName;
+    for (std::string& name : m_web.terminalName) {
+        name = DisplayName(std::move(name));
+    }
+    CCheckListBox& list = TerminalList();
+    list.ResetContent();
+    for (int slot = 0; slot < kTerminalCount; ++slot) {
+        const std::string& text = IsSlotEmpty(slot) ? EmptySlotText() : m_web.terminalName[slot];
+        if (list.AddString(text) < 0) {
+            break;  // the list is full: no further items
+        }
+    }
+    SetHorizontalExtent(list);
+    EnableTerminalItems(m_web.loginRestricted == 1);
+}
+
+void CWebAccess::SetHorizontalExtent(CCheckListBox& list) {
+    CClientDC dc(&list);
+    CFont* previous = dc.SelectObject(list.GetFont());
+    int widest = 0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        std::string text;
+        list.GetText(i, text);
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+    }
+    dc.SelectObject(previous);
+    list.SetHorizontalExtent(widest + kExtentMargin);
+}
+
+// With the restriction on: the notes, the check box and the items of the slots in use are
+// enabled. Off: the notes and every item are disabled, and no item stays checked.
+void CWebAccess::EnableTerminalItems(bool restricted) {
+    GetDlgItem(IDC_LOGIN_REMOVE_NOTE)->EnableWindow(restricted);
+    GetDlgItem(IDC_LOGIN_LIST_TITLE)->EnableWindow(restricted);
+    if (restricted) {
+        GetDlgItem(IDC_LOGIN_RESTRICTION)->EnableWindow(TRUE);
+    }
+    CCheckListBox& list = TerminalList();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        if (!restricted) {
+            list.SetCheck(i, 0);
+        }
+        list.Enable(i, restricted && !IsSlotEmpty(i));
+    }
+}
+
+bool CWebAccess::IsSlotEmpty(int slot) const {
+    return m_web.terminalId[slot].empty() && m_web.terminalRegistered[slot] == 0;
+}
+
+CCheckListBox& CWebAccess::TerminalList() {
+    auto* list = static_cast<CCheckListBox*>(GetDlgItem(IDC_LOGIN_TERMINALS));
+    if (list == nullptr) {
+        throw CNotSupportedException();
+    }
+    return *list;
+}
+
+// ---- Check boxes.
+
+void CWebAccess::OnClickedChangePassword() {
+    UpdateData(TRUE);
+    const bool change = m_changePassword != 0;
+    EnablePasswordControls(change);
+    if (!change) {
+        m_password.clear();
+        m_passwordConfirm.clear();
+    }
+    UpdateData(FALSE);
+}
+
+void CWebAccess::EnablePasswordControls(bool enable) {
+    for (int id : kPasswordControls) {
+        GetDlgItem(id)->EnableWindow(enable);
+    }
+}
+
+void CWebAccess::OnClickedLoginRestriction() {
+    EnableTerminalItems(IsDlgButtonChecked(IDC_LOGIN_RESTRICTION) == BST_CHECKED);
+}
+
+// ---- Validation and storing.
+
+bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
+    errorText.clear();
+    UpdateData(TRUE);
+    if (m_changePassword != 0) {
+        const std::size_t length = m_password.size();
+        const bool accepted = length >= kMinPasswordBytes && length <= kMaxPasswordBytes &&
+                              m_password == m_passwordConfirm;
+        if (!accepted) {
+            m_password.clear();
+            m_passwordConfirm.clear();
+            UpdateData(FALSE);
+            AppendErrorMessage(errorText, IDS_ERR_WEB_PASSWORD_MISMATCH);
+        }
+    }
+    if (m_web.loginRestricted != 0) {
+        CCheckListBox& list = TerminalList();
+        int enabled = 0;
+        int checked = 0;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list.IsEnabled(i) != FALSE) {
+                ++enabled;
+                checked += list.GetCheck(i) != 0 ? 1 : 0;
+            }
+        }
+        if (enabled == 0 || checked == enabled) {
+            AppendErrorMessage(errorText, IDS_ERR_NO_LOGIN_TERMINAL);
+        }
+    }
+    return errorText.empty();
+}
+
+void CWebAccess::StoreWebSecurity() {
+    // The password typed reaches the model only with the box checked and the entries accepted.
+    m_web.webPassword = m_changePassword != 0 ? m_password : m_loadedPassword;
+    const bool restricted = m_web.loginRestricted != 0;
+    m_web.loginRestricted = restricted ? 1 : 0;
+    CCheckListBox& list = TerminalList();
+    for (int slot = 0; slot < kTerminalCount; ++slot) {
+        if (restricted && slot < list.GetCount() && list.GetCheck(slot) != 0) {
+            // Removed: the slot counts as empty and keeps no name of a device without access.
+            m_web.terminalId[slot].clear();
+            m_web.terminalRegistered[slot] = 0;
+            m_web.terminalName[slot].clear();
+        } else {
+            m_web.terminalName[slot] = m_loadedNames[slot];
+        }
+    }
+}

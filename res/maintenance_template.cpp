@@ -1,0 +1,80 @@
+// Template of dialog 218, the maintenance page. Positions in dialog units: the four unit frames
+// are 48 x 120 at x = 12, 78, 144, 210 and y = 84; inside each, the unit check box sits on the
+// top edge, "RF" heads the right column 18 units lower, and the five rows start 30 units below
+// the top, 18 apart.
+
+#include "res/maintenance_template.h"
+
+#include <string_view>
+#include <vector>
+
+#include "framework/constants.h"
+#include "res/dialog_template.h"
+
+namespace {
+
+using n640::ControlKind;
+using n640::res::ControlSource;
+using n640::res::DialogSource;
+namespace style = n640::style;
+
+constexpr std::array<int, 4> kFrameX = {12, 78, 144, 210};
+constexpr int kFrameY = 84;
+constexpr std::array<std::u8string_view, 4> kUnitTexts = {u8"子機1", u8"子機2", u8"子機3",
+                                                          u8"子機4"};
+constexpr std::array<std::u8string_view, 5> kApplianceTexts = {u8"機器１", u8"機器２", u8"機器３",
+                                                               u8"機器４", u8"機器５"};
+
+std::vector<ControlSource> BuildControls() {
+    std::vector<ControlSource> controls = {
+        {IDC_STATIC,
+         ControlKind::Static,
+         u8"ホームサーバーから子機の登録を解除したり、KRM-N640RFからセキュリティーセンサーなどの"
+         u8"登録を解除したり出来ます。",
+         {12, 18, 252, 18}},
+        {IDC_STATIC, ControlKind::Static, u8"・チェックをはずすと、解除されます。", {12, 42, 252, 8}},
+        {IDC_STATIC,
+         ControlKind::Static,
+         u8"再度登録するには、取扱説明書の「機器の増設」の手順を行ってください。",
+         {12, 56, 252, 18}},
+    };
+    constexpr std::uint32_t kDisabledBox = style::Auto | style::TabStop | style::Disabled;
+    for (int u = 0; u < 4; ++u) {
+        const int x = kFrameX[u];
+        controls.push_back({IDC_STATIC, ControlKind::GroupBox, u8"", {x, kFrameY, 48, 120}});
+        controls.push_back({kUnitCheckIds[u], ControlKind::CheckBox, kUnitTexts[u],
+                            {x + 6, kFrameY, 36, 10}, kDisabledBox | style::Group});
+        controls.push_back({kRfLabelIds[u], ControlKind::Static, u8"RF",
+                            {x + 31, kFrameY + 18, 12, 8}, style::CenterText | style::Disabled});
+        for (int e = 0; e < 5; ++e) {
+            const int y = kFrameY + 30 + e * 18;
+            controls.push_back({ApplianceLabelId(u, e), ControlKind::Static, kApplianceTexts[e],
+                                {x + 6, y + 1, 26, 8}, style::Disabled});
+            controls.push_back(
+                {RfCheckId(u, e), ControlKind::CheckBox, u8"", {x + 33, y, 10, 10}, kDisabledBox});
+        }
+    }
+    controls.push_back({IDC_STATIC,
+                        ControlKind::Static,
+                        u8"【注】解除した場合、「N640設定」ソフトからは再登録できません。",
+                        {12, 214, 252, 18}});
+    return controls;
+}
+
+}  // namespace
+
+const n640::DialogTemplate* FindMaintenanceTemplate(int id) {
+    if (id != IDD_MAINTENANCE) {
+        return nullptr;
+    }
+    static const n640::DialogTemplate built = [] {
+        const std::vector<ControlSource> controls = BuildControls();
+        return n640::res::BuildDialogTemplate({.id = IDD_MAINTENANCE,
+                                               .caption = u8"メンテナンス",
+                                               .cx = 275,
+                                               .cy = 303,
+                                               .styles = n640::dialog_style::Child,
+                                               .controls = controls});
+    }();
+    return &built;
+}
