@@ -18,14 +18,14 @@ std::string Cp932(std::u8string_view utf8) {
 }
 
 const std::string& UnitReleaseQuestion() {
-    static const std::string text = Cp932(
-        u8"チェックを外すと、親子認証の操作が再度必要となります。\r\nよろしいでしょうか？");
+    static const std::string text =
+        Cp932(u8"チェックを外すと、親子認証の操作が再度必要となります。\r\nよろしいでしょうか？");
     return text;
 }
 
 const std::string& RfReleaseQuestion() {
-    static const std::string text = Cp932(
-        u8"チェックを外すと、RFの親子認証操作が再度必要となります。\r\nよろしいでしょうか？");
+    static const std::string text =
+        Cp932(u8"チェックを外すと、RFの親子認証操作が再度必要となります。\r\nよろしいでしょうか？");
     return text;
 }
 

@@ -76,9 +76,9 @@ private:
     bool IsSlotEmpty(int slot) const;
 
     WebSettings m_web;
-    int m_changePassword = 0;  // check box 1230
-    std::string m_password;    // 1220
-    std::string m_passwordConfirm;  // 1221
-    std::string m_loadedPassword;   // `webPassword` as loaded on activation
+    int m_changePassword = 0;                               // check box 1230
+    std::string m_password;                                 // 1220
+    std::string m_passwordConfirm;                          // 1221
+    std::string m_loadedPassword;                           // `webPassword` as loaded on activation
     std::array<std::string, kTerminalCount> m_loadedNames;  // with their "<br>"
 };

@@ -32,7 +32,10 @@ std::vector<ControlSource> BuildControls() {
          u8"ホームサーバーから子機の登録を解除したり、KRM-N640RFからセキュリティーセンサーなどの"
          u8"登録を解除したり出来ます。",
          {12, 18, 252, 18}},
-        {IDC_STATIC, ControlKind::Static, u8"・チェックをはずすと、解除されます。", {12, 42, 252, 8}},
+        {IDC_STATIC,
+         ControlKind::Static,
+         u8"・チェックをはずすと、解除されます。",
+         {12, 42, 252, 8}},
         {IDC_STATIC,
          ControlKind::Static,
          u8"再度登録するには、取扱説明書の「機器の増設」の手順を行ってください。",
@@ -42,14 +45,23 @@ std::vector<ControlSource> BuildControls() {
     for (int u = 0; u < 4; ++u) {
         const int x = kFrameX[u];
         controls.push_back({IDC_STATIC, ControlKind::GroupBox, u8"", {x, kFrameY, 48, 120}});
-        controls.push_back({kUnitCheckIds[u], ControlKind::CheckBox, kUnitTexts[u],
-                            {x + 6, kFrameY, 36, 10}, kDisabledBox | style::Group});
-        controls.push_back({kRfLabelIds[u], ControlKind::Static, u8"RF",
-                            {x + 31, kFrameY + 18, 12, 8}, style::CenterText | style::Disabled});
+        controls.push_back({kUnitCheckIds[u],
+                            ControlKind::CheckBox,
+                            kUnitTexts[u],
+                            {x + 6, kFrameY, 36, 10},
+                            kDisabledBox | style::Group});
+        controls.push_back({kRfLabelIds[u],
+                            ControlKind::Static,
+                            u8"RF",
+                            {x + 31, kFrameY + 18, 12, 8},
+                            style::CenterText | style::Disabled});
         for (int e = 0; e < 5; ++e) {
             const int y = kFrameY + 30 + e * 18;
-            controls.push_back({ApplianceLabelId(u, e), ControlKind::Static, kApplianceTexts[e],
-                                {x + 6, y + 1, 26, 8}, style::Disabled});
+            controls.push_back({ApplianceLabelId(u, e),
+                                ControlKind::Static,
+                                kApplianceTexts[e],
+                                {x + 6, y + 1, 26, 8},
+                                style::Disabled});
             controls.push_back(
                 {RfCheckId(u, e), ControlKind::CheckBox, u8"", {x + 33, y, 10, 10}, kDisabledBox});
         }

@@ -13,8 +13,12 @@ inline constexpr std::array<int, 4> kUnitCheckIds = {1009, 1003, 1002, 1001};  /
 inline constexpr std::array<int, 4> kRfLabelIds = {1200, 1201, 1202, 1203};    // "RF"
 
 // Per child unit u (0..3) and appliance e (0..4).
-constexpr int ApplianceLabelId(int unit, int entry) { return 1241 + unit * 5 + entry; }
-constexpr int RfCheckId(int unit, int entry) { return 1168 + unit * 5 + entry; }
+constexpr int ApplianceLabelId(int unit, int entry) {
+    return 1241 + unit * 5 + entry;
+}
+constexpr int RfCheckId(int unit, int entry) {
+    return 1168 + unit * 5 + entry;
+}
 
 // The template of dialog 218, or null for other ids.
 const n640::DialogTemplate* FindMaintenanceTemplate(int id);

@@ -25,6 +25,7 @@ std::string Sjis(std::string_view utf8);
 // The application with the state the tests set or read opened up.
 class WizardApp : public CKrmSetupWizApp {
 public:
+    using CKrmSetupWizApp::ApplyTerminalState;
     using CKrmSetupWizApp::m_homeServerAddress;
     using CKrmSetupWizApp::m_pSheet;
     using CKrmSetupWizApp::m_readFailed;
