@@ -15,6 +15,7 @@
 #include "app/krm_setup_wiz_app.h"
 #include "framework/framework.h"
 #include "framework/wx/compact_style.h"
+#include "framework/wx/toolkit_reports.h"
 #include "framework/wx/wx_ui_host.h"
 #include "main/demo_server.h"
 #include "pages/setup_wiz_sheet.h"
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
         std::fputs("n640-setup: cannot open the display\n", stderr);
         return kExitNoDisplay;
     }
+    // The toolkit's own log and assertions go to standard error, never to a dialog.
+    n640::InstallToolkitReporting("n640-setup");
     const int result = RunWizard(*options, std::move(demo));
     wxEntryCleanup();
     return result;

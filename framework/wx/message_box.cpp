@@ -1,5 +1,11 @@
 #include "framework/wx/message_box.h"
 
+#include <wx/button.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace n640 {
 namespace {
 
@@ -23,10 +29,12 @@ long ButtonStyle(MessageButtons buttons) {
     return wxOK;
 }
 
+// No icon is no icon bit at all: the generic dialog asks the art provider for any icon bit
+// it finds, and the art provider has no picture for wxICON_NONE.
 long IconStyle(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::None:
-            return wxICON_NONE;
+            return 0;
         case MessageIcon::Error:
             return wxICON_ERROR;
         case MessageIcon::Warning:
@@ -36,7 +44,7 @@ long IconStyle(MessageIcon icon) {
         case MessageIcon::Information:
             return wxICON_INFORMATION;
     }
-    return wxICON_NONE;
+    return 0;
 }
 
 long DefaultStyle(MessageButtons buttons, int defaultButton) {
@@ -77,6 +85,43 @@ void SetLabels(wxGenericMessageDialog& dialog, MessageButtons buttons) {
     }
 }
 
+// The toolkit lays the buttons out in the desktop's order (No before Yes); the program's boxes
+// keep the classic order: OK or Yes first, then No, then Cancel. The generic dialog makes its
+// buttons only when it is shown, so they are put in order once it is initialised.
+void PutButtonsInClassicOrder(wxDialog& dialog) {
+    static const int kOrder[] = {wxID_OK, wxID_YES, wxID_NO, wxID_CANCEL};
+    std::vector<wxWindow*> buttons;
+    for (const int id : kOrder) {
+        if (wxWindow* button = dialog.FindWindow(id)) {
+            buttons.push_back(button);
+        }
+    }
+    wxSizer* row = buttons.empty() ? nullptr : buttons.front()->GetContainingSizer();
+    if (row == nullptr || buttons.size() < 2) {
+        return;
+    }
+    std::vector<wxSizerItem*> slots;
+    for (wxWindow* button : buttons) {
+        wxSizerItem* slot = row->GetItem(button);
+        if (slot == nullptr) {
+            return;
+        }
+        slots.push_back(slot);
+    }
+    // The slots in the order they are laid out, then each filled with the next button.
+    const wxSizerItemList& items = row->GetChildren();
+    std::sort(slots.begin(), slots.end(), [&items](wxSizerItem* a, wxSizerItem* b) {
+        return items.IndexOf(a) < items.IndexOf(b);
+    });
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i]->AssignWindow(buttons[i]);
+        if (i > 0) {
+            buttons[i]->MoveAfterInTabOrder(buttons[i - 1]);
+        }
+    }
+    dialog.Layout();
+}
+
 }  // namespace
 
 std::unique_ptr<wxGenericMessageDialog> CreateMessageBox(wxWindow* owner,
@@ -86,6 +131,11 @@ std::unique_ptr<wxGenericMessageDialog> CreateMessageBox(wxWindow* owner,
     auto dialog =
         std::make_unique<wxGenericMessageDialog>(owner, request.text, request.caption, style);
     SetLabels(*dialog, request.buttons);
+    wxDialog* window = dialog.get();
+    dialog->Bind(wxEVT_INIT_DIALOG, [window](wxInitDialogEvent& event) {
+        event.Skip();
+        PutButtonsInClassicOrder(*window);
+    });
     return dialog;
 }
 

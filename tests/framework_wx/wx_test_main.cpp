@@ -11,19 +11,13 @@
 #include <cstdlib>
 
 #include "framework/wx/compact_style.h"
+#include "framework/wx/toolkit_reports.h"
 #include "tests/framework_wx/wx_test_env.h"
 
 namespace n640::test {
 namespace {
 
 bool g_started = false;
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                  const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "toolkit assertion \"" << cond.utf8_str().data() << "\" in " << func.utf8_str().data()
-        << ": " << msg.utf8_str().data();
-}
 
 }  // namespace
 
@@ -75,7 +69,11 @@ int main(int argc, char** argv) {
         char* wxArgv[] = {argv[0], nullptr};
         n640::test::g_started = wxEntryStart(wxArgc, wxArgv);
         if (n640::test::g_started) {
-            wxSetAssertHandler(n640::test::FailOnAssert);
+            // A toolkit assertion fails the test that caused it; the toolkit's log goes to
+            // standard error as in the program.
+            n640::InstallToolkitReporting("framework_wx_tests", [](const std::string& assertion) {
+                ADD_FAILURE() << "toolkit assertion: " << assertion;
+            });
             wxInitAllImageHandlers();
             n640::InstallCompactStyle();
         }

@@ -2,7 +2,10 @@
 // Shared by the window tests of n640-setup: whether wx started against a display, and a
 // picture of the whole screen saved under the build folder.
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace n640::testing {
 
@@ -15,5 +18,38 @@ std::string SaveScreenshot(const std::string& name);
 
 // The titles (UTF-8) of the top-level windows the X server shows now (xwininfo).
 std::string WindowTitles();
+
+// A top-level window the X server shows now (mapped and viewable), as xwininfo reports it.
+struct ShownWindow {
+    std::string id;     // "0x..."
+    std::string title;  // UTF-8
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+std::vector<ShownWindow> ShownWindows();
+// The titles of ShownWindows(), sorted.
+std::vector<std::string> ShownTitles();
+// The first shown window titled `title`, if any.
+std::optional<ShownWindow> FindShown(const std::string& title);
+
+// Real input through the X server (xdotool, XTest): moves the pointer to the middle of
+// `window` (without a window manager the keyboard follows the pointer) and presses `key`
+// (an X key name such as "Return" or "F1"). True when xdotool succeeded.
+bool PressKeyIn(const ShownWindow& window, const std::string& key);
+
+// Sets environment variables for the life of the object (for a child started meanwhile)
+// and restores the previous values after.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 }  // namespace n640::testing

@@ -7,12 +7,16 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 
 #include "framework/wx/compact_style.h"
+#include "framework/wx/toolkit_reports.h"
 #include "tests/main/gui_test.h"
 
 extern char** environ;
@@ -72,6 +76,72 @@ std::string SaveScreenshot(const std::string& name) {
 
 std::string WindowTitles() { return Run({"xwininfo", "-root", "-tree"}).value_or(""); }
 
+std::vector<ShownWindow> ShownWindows() {
+    // Lines such as:  0x200077 "N640設定": ("n640-setup" "N640-setup")  439x566+420+229  +420+229
+    static const std::regex kLine(
+        R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))re");
+    std::vector<ShownWindow> shown;
+    std::istringstream lines(Run({"xwininfo", "-root", "-children"}).value_or(""));
+    std::string line;
+    std::smatch match;
+    while (std::getline(lines, line)) {
+        if (!std::regex_search(line, match, kLine)) {
+            continue;
+        }
+        const std::optional<std::string> state = Run({"xwininfo", "-id", match[1].str()});
+        if (!state || state->find("IsViewable") == std::string::npos) {
+            continue;
+        }
+        shown.push_back({match[1].str(), match[2].str(), std::stoi(match[5].str()),
+                         std::stoi(match[6].str()), std::stoi(match[3].str()),
+                         std::stoi(match[4].str())});
+    }
+    return shown;
+}
+
+std::vector<std::string> ShownTitles() {
+    std::vector<std::string> titles;
+    for (const ShownWindow& window : ShownWindows()) {
+        titles.push_back(window.title);
+    }
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+std::optional<ShownWindow> FindShown(const std::string& title) {
+    for (const ShownWindow& window : ShownWindows()) {
+        if (window.title == title) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PressKeyIn(const ShownWindow& window, const std::string& key) {
+    return Run({"xdotool", "mousemove", "--sync", std::to_string(window.x + window.width / 2),
+                std::to_string(window.y + window.height / 2)}) &&
+           Run({"xdotool", "key", key});
+}
+
+ScopedEnvironment::ScopedEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [name, value] : values) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second) {
+            setenv(it->first.c_str(), it->second->c_str(), 1);
+        } else {
+            unsetenv(it->first.c_str());
+        }
+    }
+}
+
 }  // namespace n640::testing
 
 int main(int argc, char** argv) {
@@ -82,6 +152,11 @@ int main(int argc, char** argv) {
         char* wxArgv[] = {argv[0], nullptr};
         n640::testing::g_started = wxEntryStart(wxArgc, wxArgv);
         if (n640::testing::g_started) {
+            // A toolkit assertion fails the test that caused it; the toolkit's log goes to
+            // standard error as in the program.
+            n640::InstallToolkitReporting("main_tests", [](const std::string& assertion) {
+                ADD_FAILURE() << "toolkit assertion: " << assertion;
+            });
             n640::InstallCompactStyle();
         }
     }

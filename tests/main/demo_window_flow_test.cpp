@@ -1,0 +1,135 @@
+// `n640-setup --demo` driven in the real window as a person would (keys through the X server):
+// "全データ送信" shows "設定完了" and nothing else, OK ends the program with status 0; the help
+// page that cannot be opened shows the program's one box and no box of the toolkit's. The
+// demo only ever talks to its own emulator on 127.0.0.2. Every wait is bounded.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/main/gui_test.h"
+#include "tests/sim/child_process.h"
+#include "tests/support/free_port.h"
+#include "tests/support/wait_for.h"
+
+namespace n640::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+const std::string kSheetTitle = "N640設定";
+
+class DemoWindowFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GuiStarted()) {
+            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        }
+    }
+
+    // Starts the demo with its single-instance lock in a folder of its own and `environment`
+    // added, and waits for the sheet.
+    std::optional<ShownWindow> StartDemo(
+        std::vector<std::pair<std::string, std::string>> environment = {}) {
+        environment.emplace_back("XDG_RUNTIME_DIR", runtime_.Path().string());
+        {
+            const ScopedEnvironment scoped(environment);
+            demo_.emplace(BuiltProgram("n640-setup"), std::vector<std::string>{"--demo"});
+        }
+        std::optional<ShownWindow> sheet;
+        // The search takes a tick, the check passes at its sixteenth tick of 500 ms.
+        WaitFor([&] { return (sheet = FindShown(kSheetTitle)).has_value(); }, seconds(40));
+        return sheet;
+    }
+
+    // The program's standard error; a toolkit assertion there fails the test.
+    void ExpectNoAssertion() {
+        const std::string errors = demo_->Errors();
+        EXPECT_EQ(errors.find("toolkit assertion"), std::string::npos) << errors;
+    }
+
+    TempDir runtime_;
+    std::optional<ChildProcess> demo_;
+};
+
+TEST_F(DemoWindowFlowTest, SendAllShowsSettingsDoneAndOkEndsTheProgram) {
+    const std::optional<ShownWindow> sheet = StartDemo();
+    ASSERT_TRUE(sheet) << WindowTitles();
+
+    // Enter on the sheet is its default button, "全データ送信". A key the window did not get
+    // yet (it was still starting) is pressed again, at most three times.
+    std::optional<ShownWindow> done;
+    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        ASSERT_TRUE(PressKeyIn(*sheet, "Return"));
+        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(5));
+    }
+    ASSERT_TRUE(done) << WindowTitles();
+    EXPECT_EQ(ShownTitles(), (std::vector<std::string>{kSheetTitle, "設定完了"}));
+    EXPECT_FALSE(SaveScreenshot("demo-write-done").empty());
+
+    ASSERT_TRUE(PressKeyIn(*done, "Return"));
+    EXPECT_EQ(demo_->Wait(seconds(20)), 0);
+    ExpectNoAssertion();
+}
+
+TEST_F(DemoWindowFlowTest, HelpPageThatCannotOpenShowsOnlyTheProgramsBox) {
+    // A desktop without a browser: no program on the path, no application for any file type
+    // (every shared data folder but the applications), no user settings.
+    TempDir desktop;
+    const fs::path share = desktop.Path() / "share";
+    fs::create_directories(share);
+    for (const fs::directory_entry& entry : fs::directory_iterator("/usr/share")) {
+        if (entry.path().filename() != "applications") {
+            fs::create_directory_symlink(entry.path(), share / entry.path().filename());
+        }
+    }
+    fs::create_directories(desktop.Path() / "bin");
+    fs::create_directories(desktop.Path() / "home");
+    const std::optional<ShownWindow> sheet =
+        StartDemo({{"PATH", (desktop.Path() / "bin").string()},
+                   {"XDG_DATA_DIRS", share.string()},
+                   {"XDG_DATA_HOME", (desktop.Path() / "home").string()},
+                   {"XDG_CONFIG_HOME", (desktop.Path() / "home").string()},
+                   {"XDG_CONFIG_DIRS", (desktop.Path() / "home").string()},
+                   {"BROWSER", ""}});
+    ASSERT_TRUE(sheet) << WindowTitles();
+
+    auto boxes = [&] {
+        std::vector<ShownWindow> others;
+        for (const ShownWindow& window : ShownWindows()) {
+            if (window.id != sheet->id) {
+                others.push_back(window);
+            }
+        }
+        return others;
+    };
+    // F1 is the help key of every page.
+    std::vector<ShownWindow> shown;
+    for (int attempt = 0; attempt < 3 && shown.empty(); ++attempt) {
+        ASSERT_TRUE(PressKeyIn(*sheet, "F1"));
+        WaitFor([&] { return !(shown = boxes()).empty(); }, seconds(5));
+    }
+    ASSERT_FALSE(shown.empty()) << WindowTitles();
+    // A box of the toolkit's would come right after the program's (from the idle time after
+    // the failed launch): give it time to come.
+    WaitFor([&] { return boxes().size() > 1; }, seconds(2));
+    shown = boxes();
+    ASSERT_EQ(shown.size(), 1u) << WindowTitles();
+    EXPECT_EQ(shown.front().title, kSheetTitle);
+    EXPECT_FALSE(SaveScreenshot("demo-help-failed").empty());
+
+    ASSERT_TRUE(PressKeyIn(shown.front(), "Return"));
+    EXPECT_TRUE(WaitFor([&] { return boxes().empty(); }, seconds(10))) << WindowTitles();
+    demo_->Signal(SIGTERM);
+    EXPECT_EQ(demo_->Wait(), 128 + SIGTERM);
+    ExpectNoAssertion();
+}
+
+}  // namespace
+}  // namespace n640::testing
