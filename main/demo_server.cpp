@@ -9,6 +9,7 @@ DemoServer::DemoServer() {
     options.udpPort = 0;
     options.httpPort = 0;
     options.units = n640::kDemoUnits;
+    options.childUnits = n640::DemoChildUnits();
     options.initialRecord = n640::BuildDemoRecord(n640::kDemoUnits);
     server_ = std::make_unique<n640::HomeServerEmulator>(std::move(options));
     ports_ = server_->Start();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/all.h"
+#include "pages/child_name.h"
 #include "pages/dynamic_dns.h"
 #include "pages/maintenance.h"
 #include "pages/net_ntp.h"
@@ -43,7 +44,7 @@ public:
 private:
     CQRCord m_qrCord;
     CWebAccess m_webAccess;
-    CPropertyPageCommon m_childName;    // stands in for CChildName
+    CChildName m_childName;
     CPropertyPageCommon m_sendAdd;      // stands in for CSendAdd
     CPropertyPageCommon m_rcvSvr;       // stands in for CRcvSvr
     CPropertyPageCommon m_netIp;        // stands in for CNetIp

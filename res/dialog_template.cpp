@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/text_encoding.h"
+#include "res/device_dialogs.h"
 #include "res/dlg_error_template.h"
 #include "res/dynamic_dns_template.h"
 #include "res/maintenance_template.h"
@@ -57,6 +58,8 @@ const n640::DialogTemplate* FindDialogTemplate(int id) {
         &FindNetNtpTemplate,
         &FindWebAccessTemplate,
         &FindMaintenanceTemplate,
+        &FindChildNameTemplate,
+        &FindMailSendTimeTemplate,
         &FindStandInPageTemplate,  // last: a page's own template goes before it
     };
     for (Lookup lookup : kLookups) {

@@ -94,6 +94,12 @@ void FillWeb(SettingsRecordData& data) {
 
 }  // namespace
 
+ChildUnits DemoChildUnits() {
+    ChildUnits units = MakeChildUnits(kDemoUnits);
+    units[2].entryPresent[4] = false;
+    return units;
+}
+
 SettingsRecordData FactorySettingsData() {
     SettingsRecordData data;
     data.ntpServer = "ntp.nict.jp";

@@ -16,6 +16,10 @@ namespace n640 {
 inline constexpr std::array<UnitKind, kChildUnitCount> kDemoUnits = {
     UnitKind::kRfSensor, UnitKind::kPowerTap, UnitKind::kRemoteControl, UnitKind::kNone};
 
+// The demo's units with their entries: those of kDemoUnits, except that appliance 5 of the
+// remote-control unit (unit 3) is not present, so the wizard shows an absent entry too.
+ChildUnits DemoChildUnits();
+
 // A new home server: no unit registered, DHCP and automatic DNS, an NTP server, mail not set
 // up. Texts are Shift-JIS, as SettingsRecordData holds them.
 SettingsRecordData FactorySettingsData();

@@ -70,7 +70,7 @@ std::span<const std::uint8_t> AsBytes(const std::string& body) {
 HomeServerEmulator::HomeServerEmulator(HomeServerOptions options)
     : options_(std::move(options)),
       clock_(options_.clock != nullptr ? *options_.clock : SystemClock()),
-      units_(MakeChildUnits(options_.units)) {}
+      units_(options_.childUnits ? *options_.childUnits : MakeChildUnits(options_.units)) {}
 
 HomeServerEmulator::~HomeServerEmulator() {
     Stop();

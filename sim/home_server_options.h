@@ -70,6 +70,8 @@ struct HomeServerOptions {
     // Kinds of child units 1..4; connected units have their five appliance entries present.
     std::array<UnitKind, kChildUnitCount> units = {UnitKind::kRfSensor, UnitKind::kPowerTap,
                                                    UnitKind::kRemoteControl, UnitKind::kNone};
+    // When set, the child units with their entries as given, in place of `units`.
+    std::optional<ChildUnits> childUnits;
     // Bytes answered to uri_read as they are (the wizard shows them after "http://").
     std::string accessText = "203.0.113.10:80";
     // krmnet_read reports the data ready (status byte 4) only this long after the last
