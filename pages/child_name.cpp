@@ -175,8 +175,8 @@ void CChildName::Refresh() {
         }
     }
     GetDlgItem(IDC_ALL_UNITS_MAIL)->EnableWindow(TRUE);
-    CheckDlgButton(IDC_ALL_UNITS_MAIL, m_unitState[0].allUnitsMail == 1 ? BST_CHECKED
-                                                                         : BST_UNCHECKED);
+    CheckDlgButton(IDC_ALL_UNITS_MAIL,
+                   m_unitState[0].allUnitsMail == 1 ? BST_CHECKED : BST_UNCHECKED);
     for (int u = 0; u < kDeviceUnitCount; ++u) {
         AdjustUnit(u);
     }
@@ -303,8 +303,8 @@ void CChildName::NormaliseName(int unit, int appliance) {
     UpdateData(TRUE);
     CComboBox* combo = NameCombo(unit, appliance);
     const int caret = static_cast<int>((combo->GetEditSel() >> 16) & 0xFFFF);
-    std::string& name =
-        m_unitNames[static_cast<std::size_t>(unit)].applianceName[static_cast<std::size_t>(appliance)];
+    std::string& name = m_unitNames[static_cast<std::size_t>(unit)]
+                            .applianceName[static_cast<std::size_t>(appliance)];
     char converted[kNameLimitBytes + 1] = {};
     ToFullWidthKana(name.c_str(), kNameLimitBytes, converted);
     const std::string result(converted);
@@ -322,8 +322,8 @@ void CChildName::NormaliseName(int unit, int appliance) {
 }
 
 void CChildName::EmptyIfBlank(int unit, int appliance) {
-    std::string& name =
-        m_unitNames[static_cast<std::size_t>(unit)].applianceName[static_cast<std::size_t>(appliance)];
+    std::string& name = m_unitNames[static_cast<std::size_t>(unit)]
+                            .applianceName[static_cast<std::size_t>(appliance)];
     if (!name.empty() && IsBlankName(name)) {
         name.clear();
         UpdateData(FALSE);

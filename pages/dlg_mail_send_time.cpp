@@ -25,8 +25,8 @@ std::string DialogText(std::u8string_view utf8) {
 }
 
 const std::string& QuietPeriodErrorText() {
-    static const std::string text = DialogText(
-        u8"送信禁止時間帯が正しく設定されていません。\r\n設定を確認してください。");
+    static const std::string text =
+        DialogText(u8"送信禁止時間帯が正しく設定されていません。\r\n設定を確認してください。");
     return text;
 }
 
@@ -169,8 +169,7 @@ void CDlgMailSendTime::ShowSelection() {
     };
     show(IDC_MST_INTERVAL, MailTimingList::kInterval, state->mailInterval[slot], m_interval);
     show(IDC_MST_SILENCE, MailTimingList::kSilence, state->silenceHours[slot], m_silence);
-    show(IDC_MST_QUIET_START, MailTimingList::kQuietStart, state->quietStart[slot],
-         m_quietStart);
+    show(IDC_MST_QUIET_START, MailTimingList::kQuietStart, state->quietStart[slot], m_quietStart);
     show(IDC_MST_QUIET_END, MailTimingList::kQuietEnd, state->quietEnd[slot], m_quietEnd);
 }
 
@@ -212,8 +211,7 @@ void CDlgMailSendTime::OnListClosed(MailTimingList list, int id) {
 // ---- "設　定": a quiet period needs both ends or neither.
 
 void CDlgMailSendTime::OnSet() {
-    const bool noStart =
-        static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_START))->GetCurSel() == 0;
+    const bool noStart = static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_START))->GetCurSel() == 0;
     const bool noEnd = static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_END))->GetCurSel() == 0;
     if (noStart != noEnd) {
         MessageBox(QuietPeriodErrorText(), {}, MB_OK | MB_ICONERROR);

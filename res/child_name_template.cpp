@@ -41,18 +41,23 @@ constexpr DluRect At(int unit, DluRect rect) {
 constexpr std::array<ControlSource, kControlCount> BuildControls() {
     std::array<ControlSource, kControlCount> controls{};
     std::size_t n = 0;
-    controls[n++] = {IDC_STATIC, ControlKind::Static,
-                     u8"接続した機器にお好きな名称を付けることが出来ます。", {7, 4, 220, 8}};
-    controls[n++] = {IDC_STATIC, ControlKind::Static,
+    controls[n++] = {IDC_STATIC,
+                     ControlKind::Static,
+                     u8"接続した機器にお好きな名称を付けることが出来ます。",
+                     {7, 4, 220, 8}};
+    controls[n++] = {IDC_STATIC,
+                     ControlKind::Static,
                      u8"・親子登録がされていない子機番号はグレーアウトになります。",
                      {7, 14, 240, 8}};
-    controls[n++] = {IDC_ALL_UNITS_MAIL, ControlKind::CheckBox, u8"全子機メール送信許可",
+    controls[n++] = {IDC_ALL_UNITS_MAIL,
+                     ControlKind::CheckBox,
+                     u8"全子機メール送信許可",
                      {7, 24, 100, 10},
                      style::Auto | style::TabStop | style::Group | style::Disabled};
     for (int u = 0; u < kDeviceUnitCount; ++u) {
         const DeviceUnitControls& ids = kDeviceUnitControls[static_cast<std::size_t>(u)];
-        controls[n++] = {ids.group, ControlKind::GroupBox, kGroupTitles[static_cast<std::size_t>(u)],
-                         At(u, {5, 36, 134, 126})};
+        controls[n++] = {ids.group, ControlKind::GroupBox,
+                         kGroupTitles[static_cast<std::size_t>(u)], At(u, {5, 36, 134, 126})};
         controls[n++] = {ids.kindLabel, ControlKind::Static, u8"スタティック",
                          At(u, {43, 36, 50, 8})};
         controls[n++] = {ids.mailCheck, ControlKind::CheckBox, u8"メール送信許可",

@@ -16,18 +16,19 @@ inline constexpr int kDeviceApplianceRows = 5;
 
 // The controls of one child unit's group.
 struct DeviceUnitControls {
-    int group;           // group box "子機１：　" .. "子機４：　"
-    int kindLabel;       // "リモコン", "監視タップ", "センサー" or "未接続"
-    int mailCheck;       // check box "メール送信許可"
-    int nameHeader;      // "名称" (sensor units)
-    int powerHeader;     // "電源検知：" (power-tap units)
-    int mailHeader;      // "メール送信" (sensor units)
-    int wattageLabel;    // wattage text of appliance 1 (power-tap units)
+    int group;         // group box "子機１：　" .. "子機４：　"
+    int kindLabel;     // "リモコン", "監視タップ", "センサー" or "未接続"
+    int mailCheck;     // check box "メール送信許可"
+    int nameHeader;    // "名称" (sensor units)
+    int powerHeader;   // "電源検知：" (power-tap units)
+    int mailHeader;    // "メール送信" (sensor units)
+    int wattageLabel;  // wattage text of appliance 1 (power-tap units)
     std::array<int, kDeviceApplianceRows> applianceLabel;  // "機器１" .. "機器５"
     std::array<int, kDeviceApplianceRows> nameCombo;       // editable drop-down combos
     std::array<int, kDeviceApplianceRows> mailButton;      // "メール設定" (sensor units)
 };
 
+// clang-format off
 inline constexpr std::array<DeviceUnitControls, kDeviceUnitCount> kDeviceUnitControls = {{
     {1237, 1163, 1008, 1282, 1290, 1286, 1294,
      {1028, 1029, 1030, 1109, 1110}, {1070, 1071, 1072, 1016, 1102},
@@ -42,21 +43,22 @@ inline constexpr std::array<DeviceUnitControls, kDeviceUnitCount> kDeviceUnitCon
      {1037, 1038, 1039, 1115, 1116}, {1079, 1080, 1081, 1107, 45},
      {1043, 1312, 1313, 1314, 1315}},
 }};
+// clang-format on
 
 inline constexpr int IDC_ALL_UNITS_MAIL = 1188;  // check box "全子機メール送信許可"
 
 // ---- Dialog 106: the mail timing of one appliance of an RF sensor unit.
 
 inline constexpr int IDD_MAIL_SEND_TIME = 106;
-inline constexpr int IDC_MST_UNIT = 1301;          // label "子機１" .. "子機４"
-inline constexpr int IDC_MST_APPLIANCE = 1302;     // label "機器１" .. "機器５"
-inline constexpr int IDC_MST_NAME = 1004;          // the appliance's name, read-only
-inline constexpr int IDC_MST_INTERVAL = 1016;      // list "送信頻度"
-inline constexpr int IDC_MST_SILENCE = 1297;       // list "無反応検知"
-inline constexpr int IDC_MST_QUIET_START = 1298;   // list, start of "送信禁止時間帯"
-inline constexpr int IDC_MST_QUIET_END = 1299;     // list, end of "送信禁止時間帯"
-inline constexpr int IDC_MST_SET = 1040;           // button "設　定"
-inline constexpr int IDC_MST_CANCEL = 1303;        // button "キャンセル"
+inline constexpr int IDC_MST_UNIT = 1301;         // label "子機１" .. "子機４"
+inline constexpr int IDC_MST_APPLIANCE = 1302;    // label "機器１" .. "機器５"
+inline constexpr int IDC_MST_NAME = 1004;         // the appliance's name, read-only
+inline constexpr int IDC_MST_INTERVAL = 1016;     // list "送信頻度"
+inline constexpr int IDC_MST_SILENCE = 1297;      // list "無反応検知"
+inline constexpr int IDC_MST_QUIET_START = 1298;  // list, start of "送信禁止時間帯"
+inline constexpr int IDC_MST_QUIET_END = 1299;    // list, end of "送信禁止時間帯"
+inline constexpr int IDC_MST_SET = 1040;          // button "設　定"
+inline constexpr int IDC_MST_CANCEL = 1303;       // button "キャンセル"
 
 // The template of dialog 130, or null for other ids.
 const n640::DialogTemplate* FindChildNameTemplate(int id);

@@ -21,7 +21,7 @@ namespace style = n640::style;
 constexpr std::u8string_view kIntervalItems[] = {u8"1時間", u8"停止",  u8"常に",
                                                  u8"3時間", u8"6時間", u8"12時間"};
 constexpr std::u8string_view kSilenceItems[] = {
-    N640_NO_VALUE, u8"1時間", u8"2時間", u8"3時間",  u8"4時間",  u8"5時間",  u8"6時間",
+    N640_NO_VALUE, u8"1時間", u8"2時間", u8"3時間",  u8"4時間",  u8"5時間", u8"6時間",
     u8"7時間",     u8"8時間", u8"9時間", u8"10時間", u8"11時間", u8"12時間"};
 constexpr std::u8string_view kQuietStartItems[] = {
     N640_NO_VALUE, u8"21:00", u8"21:15", u8"21:30", u8"21:45", u8"22:00", u8"22:15",
