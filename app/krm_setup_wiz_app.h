@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,12 +44,17 @@ struct SelectedAppliance {
 
 class CKrmSetupWizApp : public CWinApp {
 public:
-    // Titled "N640設定"; HTML help on, with the help page beside the executable, named after it
-    // ("<executable>.html").
+    // Titled "N640設定"; HTML help on, with the help page of HelpFilePathFor(the executable).
     CKrmSetupWizApp();
     ~CKrmSetupWizApp() override = default;
     CKrmSetupWizApp(const CKrmSetupWizApp&) = delete;
     CKrmSetupWizApp& operator=(const CKrmSetupWizApp&) = delete;
+
+    // The help page of the program at `executable`, named after it ("<executable>.html"):
+    // beside it in a build tree, in <prefix>/share/n640-setup once installed (the executable
+    // in <prefix>/bin). The first of the two that exists; the one beside the executable when
+    // neither does. Empty for an empty path.
+    static std::string HelpFilePathFor(const std::filesystem::path& executable);
 
     // ---- Start-up (app/startup.cpp). The run: single-instance lock, socket start-up,
     // search dialog, child-terminal check, help-file check, wizard sheet. Always FALSE (no

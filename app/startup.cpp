@@ -19,20 +19,11 @@ namespace {
 constexpr const char* kInstanceLockName = "APPNAME";
 constexpr const char* kRegistryKey = "Orvanta Technologies Ltd.";
 
-// The help page lies beside the executable and is named after it: "<executable>.html".
-std::string DefaultHelpFilePath() {
-    std::filesystem::path path = n640::ExecutablePath();
-    if (path.empty()) {
-        return {};
-    }
-    return path.replace_extension(".html").string();
-}
-
 }  // namespace
 
 CKrmSetupWizApp::CKrmSetupWizApp() : CWinApp(AppTitleText()) {
     EnableHtmlHelp();
-    m_pszHelpFilePath = DefaultHelpFilePath();
+    m_pszHelpFilePath = HelpFilePathFor(n640::ExecutablePath());
 }
 
 BOOL CKrmSetupWizApp::InitInstance() {
@@ -60,6 +51,22 @@ BOOL CKrmSetupWizApp::InitInstance() {
     CheckHelpFile();
     RunSheet();
     return FALSE;
+}
+
+std::string CKrmSetupWizApp::HelpFilePathFor(const std::filesystem::path& executable) {
+    if (executable.empty()) {
+        return {};
+    }
+    const std::filesystem::path page =
+        std::filesystem::path(executable.filename()).replace_extension(".html");
+    const std::filesystem::path beside = executable.parent_path() / page;
+    const std::filesystem::path installed =
+        executable.parent_path().parent_path() / "share" / "n640-setup" / page;
+    std::error_code error;
+    if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)) {
+        return installed.string();
+    }
+    return beside.string();
 }
 
 int CKrmSetupWizApp::ExitInstance() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/app_texts.h"
 #include "platform/single_instance_lock.h"
 #include "platform/text_encoding.h"
@@ -256,6 +259,24 @@ TEST(TypedHostEnvironmentTest, PointsTheSearchAtOneHostAndRefusesWhatIsNoHost) {
     }
     EXPECT_EQ(TypedHostEnvironment(AppEnvironment{}, MakeIpv4(192, 168, 1, 10)).typedHost,
               MakeIpv4(192, 168, 1, 10));
+}
+
+TEST(HelpFilePathTest, BesideTheExecutableFirstThenTheInstalledPlace) {
+    TempDir dir;
+    const std::filesystem::path bin = dir.Path() / "usr" / "bin";
+    const std::filesystem::path share = dir.Path() / "usr" / "share" / "n640-setup";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(share);
+    const std::filesystem::path executable = bin / "n640-setup";
+    const std::string beside = (bin / "n640-setup.html").string();
+    const std::string installed = (share / "n640-setup.html").string();
+
+    EXPECT_EQ(CKrmSetupWizApp::HelpFilePathFor(executable), beside);  // neither: named beside
+    std::ofstream(installed) << "<html></html>\n";
+    EXPECT_EQ(CKrmSetupWizApp::HelpFilePathFor(executable), installed);
+    std::ofstream(beside) << "<html></html>\n";
+    EXPECT_EQ(CKrmSetupWizApp::HelpFilePathFor(executable), beside);
+    EXPECT_EQ(CKrmSetupWizApp::HelpFilePathFor({}), "");
 }
 
 }  // namespace
