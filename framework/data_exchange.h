@@ -5,8 +5,8 @@
 // CNotSupportedException (a programming error, reported by the caller's exception handling).
 // Fail() throws CUserException, which UpdateData turns into FALSE.
 //
-// Showing a text writes it only where it differs from what the control holds, so an edit
-// raises at most one EN_CHANGE per exchange.
+// Showing a text writes it only where it differs from what the control holds. The EN_CHANGE
+// that this raises is not dispatched while UpdateData runs (CWnd::UpdateData).
 
 #include <string>
 

@@ -325,6 +325,15 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
         return FALSE;
     }
     CDataExchange exchange(this, saveAndValidate);
+    // Control notifications raised while the exchange runs are not dispatched (the classic
+    // lockout): a handler that reads the controls would read those not shown yet.
+    struct Lockout {
+        n640::detail::WindowState& state;
+        explicit Lockout(n640::detail::WindowState& s) : state(s) { ++state.exchanging; }
+        ~Lockout() { --state.exchanging; }
+        Lockout(const Lockout&) = delete;
+        Lockout& operator=(const Lockout&) = delete;
+    } lockout(*window_);
     try {
         DoDataExchange(&exchange);
     } catch (const CUserException&) {
@@ -447,6 +456,9 @@ bool CWnd::RunBoundCommand(int id, UINT code) {
 }
 
 void CWnd::RouteCommand(int id, UINT code) {
+    if (window_ != nullptr && window_->exchanging > 0) {
+        return;
+    }
     if (!RunBoundCommand(id, code)) {
         HandleDefaultCommand(id, code);
     }

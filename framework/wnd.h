@@ -113,7 +113,9 @@ public:
 
     // ---- Data exchange. UpdateData(TRUE) reads the controls into the members, FALSE shows the
     // members. Returns FALSE when an exchange failed (CDataExchange::Fail); other exceptions
-    // thrown by DoDataExchange pass through.
+    // thrown by DoDataExchange pass through. While it runs, notifications of this window's
+    // controls are not dispatched (the EN_CHANGE of a text being shown reaches no handler), so
+    // a handler that reads the controls never runs half-way through a show.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* pDX);
 

@@ -5,8 +5,6 @@
 
 CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage),
-      m_sendAdd(IDD_SEND_ADD),
-      m_rcvSvr(IDD_RCV_SVR),
       m_netIp(IDD_NET_IP),
       m_routerSetup(IDD_ROUTER_SETUP) {
     AddPage(&m_qrCord);

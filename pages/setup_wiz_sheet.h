@@ -17,6 +17,8 @@
 #include "pages/maintenance.h"
 #include "pages/net_ntp.h"
 #include "pages/qr_cord.h"
+#include "pages/rcv_svr.h"
+#include "pages/send_add.h"
 #include "pages/web_access.h"
 #include "ui/property_page_common.h"
 
@@ -45,8 +47,8 @@ private:
     CQRCord m_qrCord;
     CWebAccess m_webAccess;
     CChildName m_childName;
-    CPropertyPageCommon m_sendAdd;      // stands in for CSendAdd
-    CPropertyPageCommon m_rcvSvr;       // stands in for CRcvSvr
+    CSendAdd m_sendAdd;
+    CRcvSvr m_rcvSvr;
     CPropertyPageCommon m_netIp;        // stands in for CNetIp
     CPropertyPageCommon m_routerSetup;  // stands in for CRouterSetup
     CDynamicDNS m_dynamicDns;

@@ -7,6 +7,7 @@
 #include "res/device_dialogs.h"
 #include "res/dlg_error_template.h"
 #include "res/dynamic_dns_template.h"
+#include "res/mail_page_templates.h"
 #include "res/maintenance_template.h"
 #include "res/net_ntp_template.h"
 #include "res/page_dialogs.h"
@@ -60,6 +61,7 @@ const n640::DialogTemplate* FindDialogTemplate(int id) {
         &FindMaintenanceTemplate,
         &FindChildNameTemplate,
         &FindMailSendTimeTemplate,
+        &FindMailPageTemplate,
         &FindStandInPageTemplate,  // last: a page's own template goes before it
     };
     for (Lookup lookup : kLookups) {

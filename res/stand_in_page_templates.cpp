@@ -22,8 +22,6 @@ constexpr DialogSource StandIn(int id, std::u8string_view caption, int cx, int c
 }
 
 constexpr std::array kStandIns = {
-    StandIn(IDD_SEND_ADD, u8"メール送信", 275, 303),
-    StandIn(IDD_RCV_SVR, u8"メールサーバー", 275, 301),
     StandIn(IDD_NET_IP, u8"Ｉ Ｐ設定", 275, 303),
     StandIn(IDD_ROUTER_SETUP, u8"ルーター対応設定", 282, 303),
 };

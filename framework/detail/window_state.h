@@ -31,6 +31,7 @@ struct WindowState {
     std::set<UINT_PTR> timers;
     TooltipSettings tooltips;
     std::uint32_t changes = 0;
+    int exchanging = 0;  // UpdateData calls running: control notifications are locked out
 };
 
 // Runs `action`; an exception escaping it is reported in a message box (its own text, or the

@@ -91,11 +91,11 @@ TEST_F(DataExchangeTest, ShowingWritesEveryMemberAndSetsTheLimit) {
     EXPECT_EQ(Model(kRadio0).Check(), 0);
     EXPECT_EQ(Model(kRadio2).Check(), 1);
     EXPECT_EQ(Model(kAddress).Address(), 0xC0A80001u);
-    EXPECT_EQ(dialog.events, (std::vector<Event>{{kName, EN_CHANGE}, {kPort, EN_CHANGE}}));
-    // Showing the same members again changes nothing and raises nothing.
-    dialog.events.clear();
-    dialog.UpdateData(FALSE);
+    // The edits' change notifications are locked out while the exchange runs.
     EXPECT_TRUE(dialog.events.empty());
+    // Outside an exchange the same change is dispatched.
+    dialog.SetDlgItemText(kName, "office");
+    EXPECT_EQ(dialog.events, (std::vector<Event>{{kName, EN_CHANGE}}));
 }
 
 TEST_F(DataExchangeTest, ReadingTakesWhatTheUserDid) {

@@ -165,13 +165,15 @@ TEST_F(SetupWizSheetTest, IncompleteMailKeepsTheSheetOnTheCurrentTab) {
     options.initialRecord = BuildFactoryRecord();
     StartServer(options);
     RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
-        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        // The mail pages refuse to be left incomplete, so the check of "全データ送信" is
+        // what stops a user who never opened them.
+        for (int i = 0; i < 3; ++i) {
             host_.ChooseTab(sheet, i);
         }
         host_.PressButton(sheet, IDOK);
         EXPECT_EQ(BoxesWithText(MailNotConfiguredText()), 1);
         EXPECT_FALSE(sheet.IsEndRequested());
-        EXPECT_EQ(sheet.GetActiveIndex(), 4);
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
         Quit(sheet);
     });
     EXPECT_EQ(Requests("setting", 0), 0);

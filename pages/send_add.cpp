@@ -1,0 +1,153 @@
+#include "pages/send_add.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "res/mail_page_templates.h"
+#include "res/page_dialogs.h"
+#include "res/resource.h"
+#include "ui/wiz_app.h"
+
+namespace {
+
+constexpr std::uint32_t kAllKanaFields =
+    (1u << CSendAdd::kSubjectField) | (1u << CSendAdd::kSenderNameField);
+
+// Messages for a filled destination without "@", destinations 1 to 5.
+constexpr std::array<int, kDestinationCount> kNoAtMessages = {
+    IDS_ERR_DESTINATION1_NO_AT, IDS_ERR_DESTINATION2_NO_AT, IDS_ERR_DESTINATION3_NO_AT,
+    IDS_ERR_DESTINATION4_NO_AT, IDS_ERR_DESTINATION5_NO_AT};
+
+int DestinationId(std::size_t index) {
+    return IDC_MAIL_DESTINATION1 + static_cast<int>(index);
+}
+
+}  // namespace
+
+CSendAdd::CSendAdd() : CPropertyPageCommon(IDD_SEND_ADD) {
+    BindCommandRange(IDC_MAIL_DESTINATION1, IDC_MAIL_DESTINATION5, EN_CHANGE, [this](int id) {
+        FilterSingleByteEdit(
+            *this, id,
+            m_mailSend.destination[static_cast<std::size_t>(id - IDC_MAIL_DESTINATION1)]);
+    });
+    BindCommand(IDC_MAIL_SUBJECT, EN_CHANGE, [this] { ScheduleKanaFilter(kSubjectField); });
+    BindCommand(IDC_MAIL_SENDER_NAME, EN_CHANGE, [this] { ScheduleKanaFilter(kSenderNameField); });
+}
+
+CSendAdd::~CSendAdd() = default;
+
+void CSendAdd::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageCommon::DoDataExchange(pDX);
+    for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
+        DDX_Text(pDX, DestinationId(i), m_mailSend.destination[i]);
+        DDV_MaxChars(pDX, m_mailSend.destination[i], kDestinationLimitBytes);
+    }
+    DDX_Text(pDX, IDC_MAIL_SUBJECT, m_mailSend.subject);
+    DDX_Text(pDX, IDC_MAIL_SENDER_NAME, m_mailSend.senderName);
+}
+
+BOOL CSendAdd::OnInitDialog() {
+    CPropertyPageCommon::OnInitDialog();
+    for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
+        AddToolTip(DestinationId(i), IDS_TIP_DESTINATION);
+    }
+    AddToolTip(IDC_MAIL_SUBJECT, IDS_TIP_SUBJECT);
+    AddToolTip(IDC_MAIL_SENDER_NAME, IDS_TIP_SENDER_NAME);
+    std::ranges::fill(m_mailSend.destination, std::string());
+    m_mailSend.senderAddress.clear();
+    m_mailSend.subject.clear();
+    m_mailSend.senderName.clear();
+    return TRUE;
+}
+
+BOOL CSendAdd::OnSetActive() {
+    RunReportingExceptions(IDS_ERRORCODE_MAIL_SEND_PAGE, [this] {
+        if (const CKrmSetupWizApp* app = GetWizApp()) {
+            m_mailSend = app->GetMailSendSettings();
+        }
+        UpdateData(FALSE);
+    });
+    return CPropertyPageCommon::OnSetActive();
+}
+
+BOOL CSendAdd::OnKillActive() {
+    bool refuse = false;
+    RunReportingExceptions(IDS_ERRORCODE_MAIL_SEND_PAGE, [this, &refuse] {
+        UpdateData(TRUE);
+        std::string errorText;
+        if (!Validate(errorText)) {
+            refuse = ShowErrorList(errorText);
+            return;
+        }
+        UpdateData(TRUE);
+        if (CKrmSetupWizApp* app = GetWizApp()) {
+            app->SetMailSendSettings(m_mailSend);
+        }
+    });
+    if (refuse) {
+        return FALSE;
+    }
+    return CPropertyPageCommon::OnKillActive();
+}
+
+// ---- The deferred kana filter.
+
+void CSendAdd::ScheduleKanaFilter(int field) {
+    m_kanaFilter.Schedule(*this, 1u << field);
+}
+
+void CSendAdd::OnTimer(UINT_PTR id) {
+    CPropertyPageCommon::OnTimer(id);
+    m_kanaFilter.OnTimer(*this, id, [this](std::uint32_t pending) { ApplyKanaFilters(pending); });
+}
+
+void CSendAdd::ApplyKanaFilters(std::uint32_t pending) {
+    UpdateData(TRUE);
+    if ((pending & (1u << kSubjectField)) != 0) {
+        FilterFullWidthKanaEdit(*this, IDC_MAIL_SUBJECT, m_mailSend.subject, kKanaLimitBytes);
+    }
+    if ((pending & (1u << kSenderNameField)) != 0) {
+        FilterFullWidthKanaEdit(*this, IDC_MAIL_SENDER_NAME, m_mailSend.senderName,
+                                kKanaLimitBytes);
+    }
+}
+
+// ---- Validation.
+
+bool CSendAdd::Validate(std::string& errorText) {
+    m_kanaFilter.Flush(*this, [this](std::uint32_t) { ApplyKanaFilters(kAllKanaFields); });
+    for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
+        FilterSingleByteEdit(*this, DestinationId(i), m_mailSend.destination[i]);
+    }
+    errorText.clear();
+    UpdateData(TRUE);
+
+    bool valid = true;
+    if (m_mailSend.subject.empty()) {
+        AppendErrorMessage(errorText, IDS_ERR_SUBJECT_EMPTY);
+        valid = false;
+    }
+    if (m_mailSend.senderName.empty()) {
+        AppendErrorMessage(errorText, IDS_ERR_SENDER_NAME_EMPTY);
+        valid = false;
+    }
+    bool anyDestination = false;
+    for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
+        const std::string& address = m_mailSend.destination[i];
+        if (address.empty()) {
+            continue;
+        }
+        anyDestination = true;
+        if (address.find('@') == std::string::npos) {
+            AppendErrorMessage(errorText, kNoAtMessages[i]);
+            valid = false;
+        }
+    }
+    if (!anyDestination) {
+        AppendErrorMessage(errorText, IDS_ERR_DESTINATION_EMPTY);
+        valid = false;
+    }
+    return valid;
+}
