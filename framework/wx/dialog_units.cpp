@@ -55,21 +55,38 @@ wxRect DialogUnits::ToPixels(const wxRect& units) const {
 }
 
 wxFont DialogFont() {
+    return wxFont(wxFontInfo(9).FaceName("IPAPGothic"));
+}
+
+wxFont DialogUnitFont() {
     return wxFont(wxFontInfo(9).FaceName("IPAGothic"));
 }
 
+DialogUnits DialogBaseUnits() {
+    return DialogUnits::FromFont(DialogUnitFont());
+}
+
 wxString MapFaceName(const wxString& face) {
-    // The program names the classic Japanese faces; IPA Gothic is the installed stand-in.
-    static const wxString kGothicFaces[] = {
-        wxString::FromUTF8("ＭＳ ゴシック"), wxString::FromUTF8("ＭＳ Ｐゴシック"),
-        wxString::FromUTF8("MS Gothic"), wxString::FromUTF8("MS Shell Dlg"),
+    // The program names the classic Japanese faces; the IPA faces are the installed stand-ins:
+    // the fixed-width gothic for the fixed-width one, the proportional gothic for the
+    // proportional and user-interface faces (and for none).
+    static const wxString kFixedFaces[] = {wxString::FromUTF8("ＭＳ ゴシック"),
+                                           wxString::FromUTF8("MS Gothic")};
+    static const wxString kProportionalFaces[] = {
+        wxString::FromUTF8("ＭＳ Ｐゴシック"), wxString::FromUTF8("MS PGothic"),
+        wxString::FromUTF8("MS Shell Dlg"), wxString::FromUTF8("MS Shell Dlg 2"),
         wxString::FromUTF8("MS UI Gothic")};
-    for (const wxString& gothic : kGothicFaces) {
-        if (face == gothic) {
+    for (const wxString& fixed : kFixedFaces) {
+        if (face == fixed) {
             return "IPAGothic";
         }
     }
-    return face.empty() ? wxString("IPAGothic") : face;
+    for (const wxString& proportional : kProportionalFaces) {
+        if (face == proportional) {
+            return "IPAPGothic";
+        }
+    }
+    return face.empty() ? wxString("IPAPGothic") : face;
 }
 
 wxFont FontFromSpec(const FontSpec& spec, const wxFont& fallback) {

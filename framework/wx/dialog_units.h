@@ -36,12 +36,23 @@ private:
     int baseY_;
 };
 
-// The dialog font: IPA Gothic at 9 points (fonts-ipafont-gothic), which stands for the
-// classic Japanese dialog font. Set it on a top-level window before creating its children.
+// The dialog font: IPA P Gothic at 9 points (fonts-ipafont-gothic), the proportional face
+// that stands for the classic Japanese user-interface font (proportional kana and letters,
+// full-width kanji). Set it on a top-level window before creating its children.
 wxFont DialogFont();
 
-// Maps a face name the program asks for to an installed face: the classic Japanese gothic
-// faces (such as "ＭＳ ゴシック") and an empty name become IPA Gothic; others pass through.
+// The font the dialog base units are measured from: IPA Gothic at 9 points, the fixed-width
+// face of the same package, whose letters are 6 px wide at 96 DPI like the classic dialog
+// font's average (base units 6 x 13). The proportional face's letters average 7 px, which
+// would stretch every template by a sixth.
+wxFont DialogUnitFont();
+
+// DialogUnits::FromFont(DialogUnitFont()): the base units of every template.
+DialogUnits DialogBaseUnits();
+
+// Maps a face name the program asks for to an installed face: the classic fixed-width gothic
+// ("ＭＳ ゴシック") becomes IPA Gothic; the proportional and user-interface faces ("ＭＳ Ｐゴシック",
+// "MS Shell Dlg", "MS UI Gothic") and an empty name become IPA P Gothic; others pass through.
 wxString MapFaceName(const wxString& face);
 
 // The toolkit font for a font the program names: face mapped as above (CP932 name), point

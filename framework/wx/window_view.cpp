@@ -17,6 +17,7 @@
 #include "framework/wx/compact_style.h"
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/link_text.h"
+#include "framework/wx/text_fit.h"
 #include "framework/wx/wx_device_context.h"
 #include "framework/wx/wx_text.h"
 
@@ -93,44 +94,6 @@ std::string CutToLimit(const std::string& cp932, std::size_t limit) {
         cut = next;
     }
     return cp932.substr(0, cut);
-}
-
-bool IsAsciiWordChar(wxUniChar c) {
-    return c.IsAscii() && c != ' ' && c != '\t';
-}
-
-// Breaks `text` into lines that fit `width` pixels in `window`'s font: Japanese text breaks
-// between any two characters, runs of ASCII break at a blank when there is one.
-wxString WrapToWidth(const wxWindow& window, const wxString& text, int width) {
-    if (width <= 0) {
-        return text;
-    }
-    wxString result;
-    const wxArrayString paragraphs = wxSplit(text, '\n', '\0');
-    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-        wxString line;
-        for (const wxUniChar c : paragraphs[p]) {
-            if (!line.empty() && window.GetTextExtent(line + c).GetWidth() > width) {
-                const int blank = line.Find(' ', true);
-                if (IsAsciiWordChar(c) && blank > 0 && IsAsciiWordChar(line.Last())) {
-                    result << line.Left(static_cast<size_t>(blank)) << '\n';
-                    line = line.Mid(static_cast<size_t>(blank) + 1);
-                } else {
-                    result << line << '\n';
-                    line.clear();
-                }
-                if (c == ' ') {
-                    continue;
-                }
-            }
-            line << c;
-        }
-        result << line;
-        if (p + 1 < paragraphs.size()) {
-            result << '\n';
-        }
-    }
-    return result;
 }
 
 long StaticAlignment(const ControlModel& model) {

@@ -47,7 +47,7 @@ private:
 };
 
 WxUiHost::WxUiHost()
-    : units_(DialogUnits::FromFont(DialogFont())),
+    : units_(DialogBaseUnits()),
       messageBoxRunner_(ShowMessageBox),
       launcher_(DefaultUrlLauncher()),
       alive_(std::make_shared<bool>(true)) {

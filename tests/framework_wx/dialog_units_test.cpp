@@ -36,18 +36,21 @@ TEST(DialogUnitsTest, BaseUnitsBelowOneAreTakenAsOne) {
 
 TEST(DialogUnitsTest, MapsClassicJapaneseFacesToIpaGothic) {
     EXPECT_EQ(MapFaceName(wxString::FromUTF8("ＭＳ ゴシック")), "IPAGothic");
-    EXPECT_EQ(MapFaceName("MS Shell Dlg"), "IPAGothic");
-    EXPECT_EQ(MapFaceName(""), "IPAGothic");
+    EXPECT_EQ(MapFaceName(wxString::FromUTF8("ＭＳ Ｐゴシック")), "IPAPGothic");
+    EXPECT_EQ(MapFaceName("MS Shell Dlg"), "IPAPGothic");
+    EXPECT_EQ(MapFaceName("MS UI Gothic"), "IPAPGothic");
+    EXPECT_EQ(MapFaceName(""), "IPAPGothic");
     EXPECT_EQ(MapFaceName("DejaVu Sans"), "DejaVu Sans");
 }
 
 using DialogFontTest = test::WxTest;
 
-TEST_F(DialogFontTest, DialogFontIsIpaGothicWithClassicBaseUnits) {
+TEST_F(DialogFontTest, DialogFontIsIpaPGothicWithClassicBaseUnits) {
     const wxFont font = DialogFont();
     ASSERT_TRUE(font.IsOk());
-    EXPECT_EQ(font.GetFaceName(), "IPAGothic");
-    const DialogUnits units = DialogUnits::FromFont(font);
+    EXPECT_EQ(font.GetFaceName(), "IPAPGothic");
+    EXPECT_EQ(DialogUnitFont().GetFaceName(), "IPAGothic");
+    const DialogUnits units = DialogBaseUnits();
     // The classic Japanese dialog font measures about 6 x 12; IPA Gothic gives 6 x 13.
     EXPECT_EQ(units.BaseX(), 6);
     EXPECT_GE(units.BaseY(), 12);
