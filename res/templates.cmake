@@ -19,8 +19,10 @@ list(APPEND RES_SOURCES
 # filled in by the page. A plain host name, so that it stands in the template as it is.
 set(N640_DEFAULT_NTP_SERVER "pool.ntp.org" CACHE STRING
   "Host name of the default NTP server shown on the time settings page")
-if(NOT N640_DEFAULT_NTP_SERVER MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$")
-  message(FATAL_ERROR "N640_DEFAULT_NTP_SERVER must be a host name: ${N640_DEFAULT_NTP_SERVER}")
+string(LENGTH "${N640_DEFAULT_NTP_SERVER}" N640_DEFAULT_NTP_SERVER_LENGTH)
+if(NOT N640_DEFAULT_NTP_SERVER MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"
+   OR N640_DEFAULT_NTP_SERVER_LENGTH GREATER 30)
+  message(FATAL_ERROR "N640_DEFAULT_NTP_SERVER must be a host name of at most 30 characters: ${N640_DEFAULT_NTP_SERVER}")
 endif()
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/net_ntp_template.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS "N640_DEFAULT_NTP_SERVER=\"${N640_DEFAULT_NTP_SERVER}\"")
