@@ -1,9 +1,9 @@
 // Template of dialog 214, the advanced IP page. Radio groups in template order: 1010, 1009,
 // 1216 (the edits between them do not start a group), then 1011, 1012.
 //
-// Rectangles are sized for the dialog font as the desktop draws it (a full-width character is
-// 8 units wide): labels and radio buttons are as wide as their texts, the explanation takes
-// three lines, the two class buttons (whose texts are wider than the page) and the note two.
+// Rectangles are as wide as their texts in the dialog font as the desktop draws it; the two
+// class buttons start at the left edge of the DynDNS buttons, as their texts need nearly the
+// whole width of the group box.
 
 #include "res/dynamic_dns_template.h"
 
@@ -25,33 +25,33 @@ constexpr std::uint32_t kEdit = style::AutoHScroll | style::Border | style::TabS
 // clang-format off
 constexpr ControlSource kControls[] = {
     {IDC_STATIC, ControlKind::GroupBox, u8"ダイナミックDNS", {18, 18, 240, 150}},
-    {IDC_DDNS_NONE, ControlKind::RadioButton, u8"ダイナミックDNSを使用しない", {24, 36, 125, 10},
+    {IDC_DDNS_NONE, ControlKind::RadioButton, u8"ダイナミックDNSを使用しない", {24, 36, 114, 10},
      kRadioFirst},
-    {IDC_DDNS_DYNDNS, ControlKind::RadioButton, u8"DynDNSを使用する", {24, 54, 81, 10}, kRadio},
-    {IDC_DDNS_HOST_LABEL, ControlKind::Static, u8"ホスト名", {30, 66, 33, 8}},
+    {IDC_DDNS_DYNDNS, ControlKind::RadioButton, u8"DynDNSを使用する", {24, 54, 83, 10}, kRadio},
+    {IDC_DDNS_HOST_LABEL, ControlKind::Static, u8"ホスト名", {30, 66, 29, 8}},
     {IDC_DDNS_HOST, ControlKind::Edit, u8"", {72, 66, 174, 12}, kEdit},
-    {IDC_DDNS_USER_LABEL, ControlKind::Static, u8"ユーザー名", {30, 85, 41, 8}},
+    {IDC_DDNS_USER_LABEL, ControlKind::Static, u8"ユーザー名", {30, 85, 38, 8}},
     {IDC_DDNS_USER, ControlKind::Edit, u8"", {72, 85, 90, 12}, kEdit},
-    {IDC_DDNS_PASSWORD_LABEL, ControlKind::Static, u8"パスワード", {30, 102, 41, 8}},
+    {IDC_DDNS_PASSWORD_LABEL, ControlKind::Static, u8"パスワード", {30, 102, 35, 8}},
     {IDC_DDNS_PASSWORD, ControlKind::Edit, u8"", {72, 102, 90, 12}, kEdit | style::Password},
     {IDC_DDNS_OTHER, ControlKind::RadioButton, u8"DynDNS以外のダイナミックDNSを使用する",
-     {24, 120, 165, 10}, kRadio},
+     {24, 120, 163, 10}, kRadio},
     {IDC_DDNS_URL_LABEL, ControlKind::Static,
-     u8"自動更新用URLを「http://」から入力してください。", {30, 132, 193, 8}},
+     u8"自動更新用URLを「http://」から入力してください。", {30, 132, 171, 8}},
     {IDC_DDNS_UPDATE_URL, ControlKind::Edit, u8"", {30, 144, 216, 12}, kEdit},
     {IDC_STATIC, ControlKind::GroupBox, u8"KRM-N640のホームサーバー⇔子機間で使用するIPアドレス",
      {18, 174, 240, 114}},
     {IDC_STATIC, ControlKind::Static,
      u8"KRM-N640のホームサーバー⇔子機間で使用します。LANで使用しているネットワークアドレスと"
      u8"異なるものを選択してください。",
-     {30, 193, 216, 27}},
+     {30, 193, 216, 18}},
     {IDC_INTERNAL_CLASS_A, ControlKind::RadioButton,
-     u8"クラスA(  10 .    0 .   0 .   0 ～   10 . 255 . 255 . 255 )   (推奨）", {42, 222, 212, 18},
+     u8"クラスA(  10 .    0 .   0 .   0 ～   10 . 255 . 255 . 255 )   (推奨）", {24, 222, 232, 10},
      kRadioFirst},
     {IDC_INTERNAL_CLASS_B, ControlKind::RadioButton,
-     u8"クラスB( 172 .  16 .   0 .   0 ～ 172 .   31 . 255 . 255 )", {42, 241, 212, 18}, kRadio},
+     u8"クラスB( 172 .  16 .   0 .   0 ～ 172 .   31 . 255 . 255 )", {24, 241, 207, 10}, kRadio},
     {IDC_STATIC, ControlKind::Static, u8"＊通常はクラスAの設定のままで変更する必要がありません。",
-     {42, 265, 212, 17}},
+     {42, 265, 201, 8}},
 };
 // clang-format on
 
