@@ -5,6 +5,7 @@
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
+#include "pages/input_filters.h"
 #include "platform/text_encoding.h"
 #include "res/resource.h"
 #include "res/web_access_template.h"
@@ -43,6 +44,9 @@ constexpr int kPasswordControls[] = {IDC_WEB_PASSWORD, IDC_WEB_PASSWORD_CONFIRM,
 CWebAccess::CWebAccess() : CPropertyPageCommon(IDD_WEB_ACCESS) {
     BindCommand(IDC_CHANGE_WEB_PASSWORD, BN_CLICKED, [this] { OnClickedChangePassword(); });
     BindCommand(IDC_LOGIN_RESTRICTION, BN_CLICKED, [this] { OnClickedLoginRestriction(); });
+    BindCommand(IDC_WEB_PASSWORD, EN_CHANGE, [this] { OnChangePassword(IDC_WEB_PASSWORD); });
+    BindCommand(IDC_WEB_PASSWORD_CONFIRM, EN_CHANGE,
+                [this] { OnChangePassword(IDC_WEB_PASSWORD_CONFIRM); });
 }
 
 CWebAccess::~CWebAccess() = default;
@@ -73,7 +77,7 @@ BOOL CWebAccess::OnInitDialog() {
     m_web.terminalId = {};
     m_web.terminalRegistered = {};
     m_web.terminalFlag = {};
-    UpdateData(FALSE);
+    ShowMembers();
     return TRUE;
 }
 
@@ -88,7 +92,7 @@ void CWebAccess::LoadWebSettings() {
     }
     m_loadedPassword = m_web.webPassword;
     FillTerminalList();
-    UpdateData(FALSE);
+    ShowMembers();
 }
 
 BOOL CWebAccess::OnKillActive() {
@@ -172,7 +176,21 @@ CCheckListBox& CWebAccess::TerminalList() {
     return *list;
 }
 
-// ---- Check boxes.
+// ---- Showing, typing and the check boxes.
+
+void CWebAccess::ShowMembers() {
+    // Showing the members changes the entries one after the other; the filter, which reads
+    // every control, must not run in between and take back an entry not shown yet.
+    m_showingMembers = true;
+    UpdateData(FALSE);
+    m_showingMembers = false;
+}
+
+void CWebAccess::OnChangePassword(int id) {
+    if (!m_showingMembers) {
+        FilterSingleByteEdit(*this, id, id == IDC_WEB_PASSWORD ? m_password : m_passwordConfirm);
+    }
+}
 
 void CWebAccess::OnClickedChangePassword() {
     UpdateData(TRUE);
@@ -182,7 +200,7 @@ void CWebAccess::OnClickedChangePassword() {
         m_password.clear();
         m_passwordConfirm.clear();
     }
-    UpdateData(FALSE);
+    ShowMembers();
 }
 
 void CWebAccess::EnablePasswordControls(bool enable) {
@@ -199,6 +217,8 @@ void CWebAccess::OnClickedLoginRestriction() {
 
 bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
     errorText.clear();
+    FilterSingleByteEdit(*this, IDC_WEB_PASSWORD, m_password);
+    FilterSingleByteEdit(*this, IDC_WEB_PASSWORD_CONFIRM, m_passwordConfirm);
     UpdateData(TRUE);
     if (m_changePassword != 0) {
         const std::size_t length = m_password.size();
@@ -207,7 +227,7 @@ bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
         if (!accepted) {
             m_password.clear();
             m_passwordConfirm.clear();
-            UpdateData(FALSE);
+            ShowMembers();
             AppendErrorMessage(errorText, IDS_ERR_WEB_PASSWORD_MISMATCH);
         }
     }

@@ -7,6 +7,9 @@
 // Password:
 // - "Webパスワードの変更" (1230) enables the rule, the two labels and the two password entries
 //   (1220, 1221; at most 8 bytes each); clearing it disables them and empties both entries.
+// - The entries take single-byte text only, as the rule under the box asks ("半角英数字"):
+//   the single-byte filter (pages/input_filters.h) runs on every change and before the check,
+//   so full-width letters and digits become ASCII and other two-byte characters are dropped.
 // - The entries and the check box are not loaded from the model: they keep what was typed
 //   between activations until the box is cleared or the password is rejected. The stored
 //   `webPassword` is never shown.
@@ -70,6 +73,8 @@ private:
     void EnableTerminalItems(bool restricted);
     bool ValidateWebSecurity(std::string& errorText);
     void StoreWebSecurity();
+    void ShowMembers();
+    void OnChangePassword(int id);
     void OnClickedChangePassword();
     void OnClickedLoginRestriction();
     CCheckListBox& TerminalList();
@@ -80,5 +85,6 @@ private:
     std::string m_password;                                 // 1220
     std::string m_passwordConfirm;                          // 1221
     std::string m_loadedPassword;                           // `webPassword` as loaded on activation
+    bool m_showingMembers = false;                          // ShowMembers is running
     std::array<std::string, kTerminalCount> m_loadedNames;  // with their "<br>"
 };

@@ -108,6 +108,8 @@ TEST_F(WebAccessTest, PasswordIsChangedOnlyWhenFourToEightEqualBytesAreAccepted)
         {"9 bytes typed: the entries keep 8", "abcdefghi", "abcdefghi", "abcdefgh"},
         {"different entries", "abcd", "abce", ""},
         {"second entry empty", "abcd", "", ""},
+        {"full-width letters and digits become ASCII", Sjis("ａｂｃ１"), Sjis("ａｂｃ１"), "abc1"},
+        {"kana and kanji are dropped: 3 bytes left", Sjis("ａパス漢1b"), Sjis("ａパス漢1b"), ""},
     };
     Start(RecordWith());
     for (const Case& c : cases) {
