@@ -48,7 +48,7 @@ std::vector<ControlSource> BuildControls() {
         controls.push_back({kUnitCheckIds[u],
                             ControlKind::CheckBox,
                             kUnitTexts[u],
-                            {x + 6, kFrameY, 36, 10},
+                            {x + 6, kFrameY, 38, 10},
                             kDisabledBox | style::Group});
         controls.push_back({kRfLabelIds[u],
                             ControlKind::Static,

@@ -1,0 +1,136 @@
+// The web security page and the maintenance page as real windows (wx backend) against the
+// emulator on 127.0.0.2, with the demo settings: a picture of each page in the states a user
+// meets (password change and login restriction on; units of every kind) is saved under
+// <build>/screenshots/. The sheet is then closed without a question.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/app_environment.h"
+#include "app/krm_setup_wiz_app.h"
+#include "framework/framework.h"
+#include "framework/user_input.h"
+#include "framework/wx/wx_ui_host.h"
+#include "pages/setup_wiz_sheet.h"
+#include "res/resources.h"
+#include "res/web_access_template.h"
+#include "sim/demo_record.h"
+#include "sim/home_server_emulator.h"
+#include "tests/main/gui_test.h"
+
+namespace n640::testing {
+namespace {
+
+constexpr int kWebTab = 1;
+constexpr int kMaintenanceTab = 9;
+
+class WindowApp : public CKrmSetupWizApp {
+public:
+    using CKrmSetupWizApp::ApplyTerminalState;
+    using CKrmSetupWizApp::m_homeServerAddress;
+    using CKrmSetupWizApp::m_pSheet;
+    using CKrmSetupWizApp::m_readFailed;
+    using CKrmSetupWizApp::RunSheet;
+};
+
+class PagesWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GuiStarted()) {
+            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        }
+        host_ = std::make_unique<WxUiHost>();
+        SetUiHost(host_.get());
+        SetResourceProvider(&ProgramResources());
+        HomeServerOptions options;
+        options.bindAddress = "127.0.0.2";
+        options.udpPort = 0;
+        options.httpPort = 0;
+        options.initialRecord = BuildDemoRecord();
+        server_ = std::make_unique<HomeServerEmulator>(options);
+        AppEnvironment environment;
+        environment.http.port = server_->Start().http;
+        app_.SetEnvironment(environment);
+        app_.m_homeServerAddress = kDemoLoopbackAddress;
+        app_.RequestTerminalRead();
+        app_.ParseTerminalAnswer();
+        app_.ApplyTerminalState();
+        app_.SetSheetFactory(
+            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+    }
+    void TearDown() override {
+        if (host_) {
+            SetResourceProvider(nullptr);
+            SetUiHost(nullptr);
+        }
+    }
+
+    // Runs `step` on the user-interface thread after `delay` of real time (the window needs
+    // it to be drawn), and waits until it has run.
+    void Later(std::chrono::milliseconds delay, std::function<void()> step) {
+        std::this_thread::sleep_for(delay);
+        std::atomic<bool> done{false};
+        PostToUiThread([&] {
+            step();
+            done = true;
+        });
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::unique_ptr<WxUiHost> host_;
+    std::unique_ptr<HomeServerEmulator> server_;
+    WindowApp app_;
+};
+
+TEST_F(PagesWindowTest, WebSecurityAndMaintenancePagesAreShownWhole) {
+    using std::chrono::milliseconds;
+    std::string webPicture;
+    std::string maintenancePicture;
+    bool webCurrent = false;
+    bool maintenanceCurrent = false;
+    std::thread user([&] {
+        Later(milliseconds(1500), [&] {
+            CPropertySheet& sheet = *app_.m_pSheet;
+            input::TabChosen(sheet, kWebTab);
+            CPropertyPage& web = *sheet.GetPage(kWebTab);
+            input::Clicked(web, IDC_CHANGE_WEB_PASSWORD);
+            input::TextEdited(web, IDC_WEB_PASSWORD, "secret1", 7, 7);
+            input::TextEdited(web, IDC_WEB_PASSWORD_CONFIRM, "secret1", 7, 7);
+            input::Clicked(web, IDC_LOGIN_RESTRICTION);
+            input::ItemCheckChanged(web, IDC_LOGIN_TERMINALS, 0, true);
+            webCurrent = sheet.GetActiveIndex() == kWebTab;
+        });
+        Later(milliseconds(700), [&] { webPicture = SaveScreenshot("pages_web_security"); });
+        Later(milliseconds(100), [&] {
+            CPropertySheet& sheet = *app_.m_pSheet;
+            input::TabChosen(sheet, 0);
+            input::Clicked(*sheet.GetPage(0), IDC_ADVANCED_SETTINGS);
+            input::TabChosen(sheet, kMaintenanceTab);
+            maintenanceCurrent = sheet.GetActiveIndex() == kMaintenanceTab;
+        });
+        Later(milliseconds(700), [&] { maintenancePicture = SaveScreenshot("pages_maintenance"); });
+        Later(milliseconds(100), [&] {
+            app_.m_readFailed = true;  // closes without the quit question
+            input::SheetButton(*app_.m_pSheet, IDCANCEL);
+        });
+    });
+    app_.RunSheet();
+    user.join();
+
+    EXPECT_TRUE(webCurrent);
+    EXPECT_TRUE(maintenanceCurrent);
+    EXPECT_FALSE(webPicture.empty());
+    EXPECT_FALSE(maintenancePicture.empty());
+    std::cout << "screenshots: " << webPicture << " " << maintenancePicture << "\n";
+}
+
+}  // namespace
+}  // namespace n640::testing
