@@ -97,6 +97,7 @@ void FillWeb(SettingsRecordData& data) {
 ChildUnits DemoChildUnits() {
     ChildUnits units = MakeChildUnits(kDemoUnits);
     units[2].entryPresent[4] = false;
+    units[0].entryPresent[4] = false;
     return units;
 }
 

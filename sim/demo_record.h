@@ -17,7 +17,8 @@ inline constexpr std::array<UnitKind, kChildUnitCount> kDemoUnits = {
     UnitKind::kRfSensor, UnitKind::kPowerTap, UnitKind::kRemoteControl, UnitKind::kNone};
 
 // The demo's units with their entries: those of kDemoUnits, except that appliance 5 of the
-// remote-control unit (unit 3) is not present, so the wizard shows an absent entry too.
+// remote-control unit (unit 3) and RF device 5 of the RF sensor unit (unit 1) are not present,
+// so the wizard shows absent entries too.
 ChildUnits DemoChildUnits();
 
 // A new home server: no unit registered, DHCP and automatic DNS, an NTP server, mail not set
