@@ -53,6 +53,7 @@ protected:
         options.udpPort = 0;
         options.httpPort = 0;
         options.initialRecord = BuildDemoRecord();
+        options.childUnits = DemoChildUnits();
         server_ = std::make_unique<HomeServerEmulator>(options);
         AppEnvironment environment;
         environment.http.port = server_->Start().http;
