@@ -138,14 +138,16 @@ public:
     // clock written into the record is m_environment.clock's local date and time.
 
     // Reads the record (`read`), checks it, reads the access text (`uri_read`) and decodes the
-    // record into the model (app/settings_mapping.h). A failed `read` or an invalid record
-    // shows its warning, sets m_readFailed and posts a close request to the sheet. A failed
-    // `uri_read` shows its warning and keeps accessUri. A decoder error leaves the model
-    // partly filled, silently. True only when every step completed; false at once when no
-    // home server address is known.
+    // record into the model (app/settings_mapping.h). A failed `read`, or a record that is
+    // invalid or does not decode (checked before `uri_read`), shows its warning, sets
+    // m_readFailed, posts a close request to the sheet and leaves the model as it was. A
+    // failed `uri_read` shows its warning and keeps accessUri. True only when every step
+    // completed; false at once when no home server address is known.
     bool ReadSettings();
     // The write of "全データ送信": encode, release the RF devices, `setting`, read back and
-    // compare. Reports through the error list / message boxes and the flags m_writeFailed,
+    // compare. A `release_rf` or `setting` whose answer's status is not 2xx has failed (the
+    // home server refused it), like one that could not be sent: text 173 in the error list.
+    // Reports through the error list / message boxes and the flags m_writeFailed,
     // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
     // success shows "設定完了" and sends the sheet a close request (handled before returning).
     void WriteSettings();
@@ -155,7 +157,8 @@ public:
     bool EncodeSettings(std::vector<std::uint8_t>& record);
     // `release_rf` (body: unit 1..4, entry 1..5) for each entry 0..4 of each RF sensor unit
     // whose entryRegistered differs from entryKeep, in unit and entry order. False at the first
-    // request that fails; true otherwise, also when nothing had to be released.
+    // request that fails or is refused (status not 2xx); true otherwise, also when nothing had
+    // to be released.
     bool ReleaseRfDevices();
     // True when dhcp, ipAddress or subnetMask differ from the values read.
     bool IsNetworkChanged() const;
@@ -181,8 +184,13 @@ protected:
     // writing go through app/settings_mapping.h with them).
     SettingsModelGroups GetModelGroups() const;
     void SetModelGroups(const SettingsModelGroups& groups);
-    // One request to the home server with a CHttp of its own; returns the CHttp result.
-    int RequestHomeServer(int method, const char* operation, std::uint8_t* data, int& length);
+    // One request to the home server with a CHttp of its own; returns the CHttp result and,
+    // when `status` is not null, stores the answer's HTTP status there (0 without answer).
+    int RequestHomeServer(int method, const char* operation, std::uint8_t* data, int& length,
+                          int* status = nullptr);
+    // A writing request (method 1): its CHttp result, or kHttpFailed when the home server
+    // answered with a status other than 2xx (which CHttp itself accepts for writes).
+    int SendToHomeServer(const char* operation, std::uint8_t* data, int length);
 
     // Start-up.
     std::shared_ptr<void> m_hMutex;      // the single-instance lock while held; reset releases it

@@ -12,12 +12,6 @@ constexpr size_t Index(int value) {
     return static_cast<size_t>(value);
 }
 
-// One decoding step: the section it reads and whether it succeeded.
-struct StepResult {
-    int section = 0;
-    bool ok = true;
-};
-
 // Entry name (u, e) of the model: applianceName for the appliances, extraEntryName beyond.
 std::string& EntryName(SettingsModelGroups& model, int unit, int entry) {
     return entry < kApplianceCount ? model.unitNames[Index(unit)].applianceName[Index(entry)]
@@ -29,219 +23,75 @@ const std::string& EntryName(const SettingsModelGroups& model, int unit, int ent
                                    : model.extraEntryName[Index(unit)][Index(entry)];
 }
 
-class SettingsDecoder {
-public:
-    SettingsDecoder(const std::uint8_t* record, size_t received, SettingsModelGroups& model)
-        : record_(record), received_(received), model_(model) {}
-
-    // Runs the steps in order; returns the section of the first failing step, or 0.
-    int Run() {
-        if (!UnitRegistration() || !UnitEntries() || !MailPermission() || !Addressing() || !Dns() ||
-            !NtpServer() || !InternalClass() || !MailCommand() || !PopAccount() ||
-            !NotificationMail() || !Smtp() || !AllUnitsMail() || !WebAndDdns()) {
-            return failed_;
+// The way back of the Fill functions below: every decoded value of `data` into the model.
+void StoreDecoded(const SettingsRecordData& data, SettingsModelGroups& model) {
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        const size_t ui = Index(u);
+        ChildUnitState& state = model.unitState[ui];
+        model.unitNames[ui].registered = data.unitRegistered[ui];
+        model.unitNames[ui].mailEnabled = data.mailEnabled[ui];
+        for (int e = 0; e < kUnitEntryCount; ++e) {
+            const size_t ei = Index(e);
+            EntryName(model, u, e) = data.entryName[ui][ei];
+            state.mailInterval[ei] = data.mailInterval[ui][ei];
+            state.silenceHours[ei] = data.silenceHours[ui][ei];
+            state.quietStart[ei] = data.quietHours[ui][ei].start;
+            state.quietEnd[ei] = data.quietHours[ui][ei].end;
         }
-        return 0;
+        // Only unit 0's value travels; the other units' copies are cleared.
+        state.allUnitsMail = u == 0 ? data.allUnitsMail : 0;
     }
+    NetworkSettings& network = model.network;
+    network.dhcp = data.addressing.dhcp;
+    network.ipAddress = data.addressing.ipAddress;
+    network.subnetMask = data.addressing.subnetMask;
+    network.gateway = data.addressing.gateway;
+    network.dnsAuto = data.dns.dnsAuto;
+    network.dnsPrimary = data.dns.dnsPrimary;
+    network.dnsSecondary = data.dns.dnsSecondary;
+    network.ntpServer = data.ntpServer;
+    network.internalClassB = data.internalClassB;
+    // What the write compares against.
+    model.networkAsRead = network;
+    model.internalClassAsRead = network.internalClassB;
 
-private:
-    bool Fail(int section) {
-        failed_ = section;
-        return false;
+    PopSettings& pop = model.pop;
+    pop.commandAddress = data.mailCommand.commandAddress;
+    pop.commandSubject = data.mailCommand.commandSubject;
+    pop.popServer = data.pop.popServer;
+    pop.popPort = data.pop.popPort;
+    pop.popUser = data.pop.popUser;
+    pop.popPassword = data.pop.popPassword;
+    pop.checkInterval = data.pop.checkInterval;
+
+    MailSendSettings& send = model.mailSend;
+    send.destination = data.mail.destination;
+    send.subject = data.mail.subject;
+    send.senderName = data.mail.senderName;
+    send.senderAddress = data.mail.senderAddress;
+    send.useProviderSmtp = data.mail.useProviderSmtp;
+    send.smtpServer = data.smtp.smtpServer;
+    send.smtpPort = data.smtp.smtpPort;
+    send.smtpUser = data.smtp.smtpUser;
+    send.smtpPassword = data.smtp.smtpPassword;
+
+    model.ddns = {data.ddns.mode, data.ddns.hostName, data.ddns.userName, data.ddns.password,
+                  data.ddns.updateUrl};
+    WebSettings& web = model.web;
+    web.webPort = data.webPort;
+    web.webPassword = data.web.webPassword;
+    web.loginRestricted = data.web.loginRestricted;
+    for (int i = 0; i < kTerminalCount; ++i) {
+        const RecordTerminal& terminal = data.web.terminals[Index(i)];
+        web.terminalRegistered[Index(i)] = terminal.registered;
+        web.terminalId[Index(i)] = terminal.id;
+        web.terminalName[Index(i)] = terminal.name;
+        web.terminalFlag[Index(i)] = terminal.flag;
     }
-
-    bool UnitRegistration() {
-        std::array<int, kRecordUnitCount> registered{};
-        if (DecodeUnitRegistration(record_, received_, registered) != 0) {
-            return Fail(1);
-        }
-        for (int u = 0; u < kChildUnitCount; ++u) {
-            model_.unitNames[Index(u)].registered = registered[Index(u)];
-        }
-        return true;
-    }
-
-    bool UnitEntries() {
-        for (int u = 0; u < kChildUnitCount; ++u) {
-            for (int e = 0; e < kUnitEntryCount; ++e) {
-                if (!UnitEntry(u, e)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    // Sections 20, 24, 25 and 4 for one entry, each value stored as soon as it is decoded.
-    bool UnitEntry(int u, int e) {
-        ChildUnitState& state = model_.unitState[Index(u)];
-        if (DecodeMailInterval(record_, received_, u, e, state.mailInterval[Index(e)]) != 0) {
-            return Fail(20);
-        }
-        if (DecodeSilenceHours(record_, received_, u, e, state.silenceHours[Index(e)]) != 0) {
-            return Fail(24);
-        }
-        RecordQuietHours quiet;
-        if (DecodeQuietHours(record_, received_, u, e, quiet) != 0) {
-            return Fail(25);
-        }
-        state.quietStart[Index(e)] = quiet.start;
-        state.quietEnd[Index(e)] = quiet.end;
-        if (DecodeEntryName(record_, received_, u, e, EntryName(model_, u, e)) != 0) {
-            return Fail(4);
-        }
-        return true;
-    }
-
-    bool MailPermission() {
-        std::array<int, kRecordUnitCount> enabled{};
-        if (DecodeMailPermission(record_, received_, enabled) != 0) {
-            return Fail(15);
-        }
-        for (int u = 0; u < kChildUnitCount; ++u) {
-            model_.unitNames[Index(u)].mailEnabled = enabled[Index(u)];
-        }
-        return true;
-    }
-
-    // Section 5: addressing now; the global address and ping values are kept for the end.
-    bool Addressing() {
-        if (DecodeAddressing(record_, received_, addressing_) != 0) {
-            return Fail(5);
-        }
-        model_.network.dhcp = addressing_.dhcp;
-        model_.network.ipAddress = addressing_.ipAddress;
-        model_.network.subnetMask = addressing_.subnetMask;
-        model_.network.gateway = addressing_.gateway;
-        return true;
-    }
-
-    bool Dns() {
-        RecordDns dns;
-        if (DecodeDns(record_, received_, dns) != 0) {
-            return Fail(6);
-        }
-        model_.network.dnsAuto = dns.dnsAuto;
-        model_.network.dnsPrimary = dns.dnsPrimary;
-        model_.network.dnsSecondary = dns.dnsSecondary;
-        return true;
-    }
-
-    bool NtpServer() {
-        return DecodeNtpServer(record_, received_, model_.network.ntpServer) == 0 || Fail(7);
-    }
-
-    // Section 8 completes the network group: what the write compares against is taken here.
-    bool InternalClass() {
-        if (DecodeInternalClass(record_, received_, model_.network.internalClassB) != 0) {
-            return Fail(8);
-        }
-        model_.internalClassAsRead = model_.network.internalClassB;
-        model_.networkAsRead = model_.network;
-        return true;
-    }
-
-    bool MailCommand() {
-        RecordMailCommand command;
-        if (DecodeMailCommand(record_, received_, command) != 0) {
-            return Fail(9);
-        }
-        model_.pop.commandAddress = command.commandAddress;
-        model_.pop.commandSubject = command.commandSubject;
-        return true;
-    }
-
-    bool PopAccount() {
-        RecordPopAccount account;
-        if (DecodePopAccount(record_, received_, account) != 0) {
-            return Fail(10);
-        }
-        model_.pop.popServer = account.popServer;
-        model_.pop.popPort = account.popPort;
-        model_.pop.popUser = account.popUser;
-        model_.pop.popPassword = account.popPassword;
-        model_.pop.checkInterval = account.checkInterval;
-        return true;
-    }
-
-    bool NotificationMail() {
-        RecordNotificationMail mail;
-        if (DecodeNotificationMail(record_, received_, mail) != 0) {
-            return Fail(11);
-        }
-        MailSendSettings& send = model_.mailSend;
-        send.destination = mail.destination;
-        send.subject = mail.subject;
-        send.senderName = mail.senderName;
-        send.senderAddress = mail.senderAddress;
-        send.useProviderSmtp = mail.useProviderSmtp;
-        return true;
-    }
-
-    bool Smtp() {
-        RecordSmtp smtp;
-        if (DecodeSmtp(record_, received_, smtp) != 0) {
-            return Fail(12);
-        }
-        MailSendSettings& send = model_.mailSend;
-        send.smtpServer = smtp.smtpServer;
-        send.smtpPort = smtp.smtpPort;
-        send.smtpUser = smtp.smtpUser;
-        send.smtpPassword = smtp.smtpPassword;
-        return true;
-    }
-
-    // Only unit 0's value travels; the other units' copies are cleared.
-    bool AllUnitsMail() {
-        if (DecodeAllUnitsMail(record_, received_, model_.unitState[0].allUnitsMail) != 0) {
-            return Fail(16);
-        }
-        for (int u = 1; u < kChildUnitCount; ++u) {
-            model_.unitState[Index(u)].allUnitsMail = 0;
-        }
-        return true;
-    }
-
-    // Sections 17, 18, 19, then the values kept from section 5.
-    bool WebAndDdns() {
-        RecordDynamicDns ddns;
-        if (DecodeDynamicDns(record_, received_, ddns) != 0) {
-            return Fail(17);
-        }
-        model_.ddns = {ddns.mode, ddns.hostName, ddns.userName, ddns.password, ddns.updateUrl};
-        if (DecodeWebPort(record_, received_, model_.web.webPort) != 0) {
-            return Fail(18);
-        }
-        RecordWebAccess access;
-        if (DecodeWebAccess(record_, received_, access) != 0) {
-            return Fail(19);
-        }
-        StoreWebAccess(access);
-        model_.web.globalAddressSource = addressing_.globalAddressSource;
-        model_.web.globalAddressUrl = addressing_.globalAddressUrl;
-        model_.web.pingInterval = addressing_.pingInterval;
-        return true;
-    }
-
-    void StoreWebAccess(const RecordWebAccess& access) {
-        WebSettings& web = model_.web;
-        web.webPassword = access.webPassword;
-        web.loginRestricted = access.loginRestricted;
-        for (int i = 0; i < kTerminalCount; ++i) {
-            const RecordTerminal& terminal = access.terminals[Index(i)];
-            web.terminalRegistered[Index(i)] = terminal.registered;
-            web.terminalId[Index(i)] = terminal.id;
-            web.terminalName[Index(i)] = terminal.name;
-            web.terminalFlag[Index(i)] = terminal.flag;
-        }
-    }
-
-    const std::uint8_t* record_;
-    size_t received_;
-    SettingsModelGroups& model_;
-    RecordAddressing addressing_;
-    int failed_ = 0;
-};
+    web.globalAddressSource = data.addressing.globalAddressSource;
+    web.globalAddressUrl = data.addressing.globalAddressUrl;
+    web.pingInterval = data.addressing.pingInterval;
+}
 
 void FillUnits(const SettingsModelGroups& model, SettingsRecordData& data) {
     for (int u = 0; u < kChildUnitCount; ++u) {
@@ -302,11 +152,13 @@ void FillWeb(const SettingsModelGroups& model, SettingsRecordData& data) {
 
 int DecodeSettings(const std::uint8_t* record, size_t received, SettingsModelGroups& model,
                    int* failedSection) {
-    const int failed = SettingsDecoder(record, received, model).Run();
-    if (failedSection != nullptr) {
-        *failedSection = failed;
+    // The record's decoding is DecodeRecord's alone; the model only maps to and from its data.
+    SettingsRecordData data = BuildRecordData(model, RecordPresetTable{}, RecordClock{});
+    if (DecodeRecord(record, received, data, failedSection) != 0) {
+        return 1;
     }
-    return failed == 0 ? 0 : 1;
+    StoreDecoded(data, model);
+    return 0;
 }
 
 RecordClock RecordClockFromLocalTime(std::chrono::system_clock::time_point time) {
@@ -315,24 +167,6 @@ RecordClock RecordClockFromLocalTime(std::chrono::system_clock::time_point time)
     localtime_r(&seconds, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
             local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
-RecordPresetTable BuildPresetRecordTable(
-    const std::array<PresetAppliance, kPresetRecordCount>& table) {
-    static_assert(kPresetRecordCount == kPresetRowCount);
-    static_assert(kPresetDefaultCount == kPresetDefaultNameCount);
-    static_assert(kPresetSensorCount == kPresetSensorPlaceCount);
-    RecordPresetTable preset;
-    for (size_t row = 0; row < table.size(); ++row) {
-        preset.rows[row] = {table[row].tapName, table[row].number};
-    }
-    for (size_t k = 0; k < preset.defaultNames.size(); ++k) {
-        preset.defaultNames[k] = table[k + 1].defaultName;
-    }
-    for (size_t k = 0; k < preset.sensorPlaces.size(); ++k) {
-        preset.sensorPlaces[k] = table[k + 1].sensorPlace;
-    }
-    return preset;
 }
 
 SettingsRecordData BuildRecordData(const SettingsModelGroups& model,

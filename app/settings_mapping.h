@@ -43,18 +43,16 @@ struct SettingsModelGroups {
     bool operator==(const SettingsModelGroups&) const = default;
 };
 
-// Decodes a received record into the model, one decoder after the other in the order the
-// wizard reads the settings, and stops at the first decoder that fails (section missing, too
-// few items, an item of the wrong size). Every field decoded before the failure has its new
-// value; every later field keeps the value it had. The record's validity (ValidateRecord) is
-// the caller's check; this function only relies on the decoders' bounds (never reads beyond
-// min(received, stated length)).
+// Decodes a received record into the model with DecodeRecord (record/record_decoder.h), the
+// one decoding of the record, which runs the section decoders in the order the wizard reads
+// the settings and stops at the first that fails (section missing, too few items, an item of
+// the wrong size). The record's validity (ValidateRecord) is the caller's check; decoding
+// never reads beyond min(received, stated length).
 //
-// Order: 1 (registered); for each unit 0..3 and entry 0..14: 20, 24, 25, 4 (name into
-// applianceName for entries 0..4, extraEntryName for 5..14); 15 (mailEnabled); 5 (dhcp and
-// the three addresses); 6; 7; 8 (then networkAsRead := network and internalClassAsRead);
-// 9; 10; 11; 12; 16 (unit 0's allUnitsMail, units 1..3 := 0); 17; 18; 19; finally section
-// 5's global address source, URL and ping interval.
+// All or nothing: only when every section decoded is the model changed. Then it holds every
+// decoded field, networkAsRead is the decoded network and internalClassAsRead its
+// internalClassB, and units 1..3's allUnitsMail are 0 (only unit 0's travels). A record that
+// fails to decode leaves the model as it was: the wizard treats it as invalid data.
 // Never touched: unitKind, entryRegistered, entryKeep (the child-terminal check's), the
 // unused applianceName slots 5..14, extraEntryName slots 0..4, web.accessUri.
 //
@@ -65,11 +63,6 @@ int DecodeSettings(const std::uint8_t* record, std::size_t received, SettingsMod
 
 // The record's section 13 from a local date and time (the PC clock when a record is made).
 RecordClock RecordClockFromLocalTime(std::chrono::system_clock::time_point time);
-
-// Sections 21 to 23 from the preset appliance table: every row's tap name and numbers 1..4,
-// the default names of rows 1..5 and the sensor places of rows 1..9.
-RecordPresetTable BuildPresetRecordTable(
-    const std::array<PresetAppliance, kPresetRecordCount>& table);
 
 // Everything EncodeRecord writes: the model groups field by field (entry name (u, e) from
 // unitNames[u].applianceName[e] for e < 5 and extraEntryName[u][e] for e >= 5; section 16 from

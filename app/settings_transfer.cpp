@@ -46,11 +46,23 @@ void CKrmSetupWizApp::SetModelGroups(const SettingsModelGroups& groups) {
 }
 
 int CKrmSetupWizApp::RequestHomeServer(int method, const char* operation, std::uint8_t* data,
-                                       int& length) {
+                                       int& length, int* status) {
     CHttp http(m_environment.http);
-    int status = 0;
+    int answered = 0;
     int result = 0;
-    http.Request(method, m_homeServerAddress, operation, data, length, status, result);
+    http.Request(method, m_homeServerAddress, operation, data, length, answered, result);
+    if (status != nullptr) {
+        *status = answered;
+    }
+    return result;
+}
+
+int CKrmSetupWizApp::SendToHomeServer(const char* operation, std::uint8_t* data, int length) {
+    int status = 0;
+    const int result = RequestHomeServer(kHttpMethodWrite, operation, data, length, &status);
+    if (result == kHttpSuccess && (status < 200 || status > 299)) {
+        return kHttpFailed;  // the home server refused what was sent
+    }
     return result;
 }
 
@@ -70,8 +82,13 @@ bool CKrmSetupWizApp::ReadSettings() {
         }
         return false;
     }
+    // A record that passes the frame checks but whose sections do not decode is invalid data
+    // too: going on with a partly filled model would later write defaults over the home
+    // server's settings.
     const auto size = static_cast<std::size_t>(received);
-    if (ValidateRecord(record.data(), size) != 0) {
+    SettingsModelGroups groups = GetModelGroups();
+    if (ValidateRecord(record.data(), size) != 0 ||
+        DecodeSettings(record.data(), size, groups) != 0) {
         ShowMessage(true, IDS_RECORD_INVALID_CAPTION, IDS_RECORD_INVALID);
         m_readFailed = true;
         if (m_pSheet != nullptr) {
@@ -88,13 +105,10 @@ bool CKrmSetupWizApp::ReadSettings() {
         ShowMessage(true, IDS_URI_READ_FAILED_CAPTION, IDS_URI_READ_FAILED);
     } else {
         accessText[static_cast<std::size_t>(accessLength)] = 0;
-        m_web.accessUri = reinterpret_cast<const char*>(accessText.data());
+        groups.web.accessUri = reinterpret_cast<const char*>(accessText.data());
     }
-
-    SettingsModelGroups groups = GetModelGroups();
-    const int decodeError = DecodeSettings(record.data(), size, groups);
     SetModelGroups(groups);
-    return decodeError == 0;
+    return true;
 }
 
 // ---- Writing.
@@ -132,8 +146,7 @@ bool CKrmSetupWizApp::ReleaseRfDevices() {
             }
             std::array<std::uint8_t, 2> body = {static_cast<std::uint8_t>(u + 1),
                                                 static_cast<std::uint8_t>(e + 1)};
-            int length = static_cast<int>(body.size());
-            if (RequestHomeServer(kHttpMethodWrite, "release_rf", body.data(), length) !=
+            if (SendToHomeServer("release_rf", body.data(), static_cast<int>(body.size())) !=
                 kHttpSuccess) {
                 return false;
             }
@@ -166,8 +179,7 @@ void CKrmSetupWizApp::WriteSettings() {
         m_networkChanged = true;
     }
 
-    int length = static_cast<int>(record.size());
-    const int sent = RequestHomeServer(kHttpMethodWrite, "setting", record.data(), length);
+    const int sent = SendToHomeServer("setting", record.data(), static_cast<int>(record.size()));
     if (sent != kHttpSuccess) {
         m_writeFailed = true;
         ShowErrorList(RequestFailureText(sent));

@@ -416,49 +416,64 @@ int DecodeQuietHours(const std::uint8_t* record, std::size_t received, int unit,
     return 0;
 }
 
-int DecodeRecord(const std::uint8_t* record, std::size_t received, SettingsRecordData& data) {
-    if (DecodeUnitRegistration(record, received, data.unitRegistered) != 0) {
-        return 1;
+int DecodeRecord(const std::uint8_t* record, std::size_t received, SettingsRecordData& data,
+                 int* failedSection) {
+    int failed = 0;
+    // Each step names its section; the first failing one ends the decoding.
+    const auto step = [&failed](int section, int error) {
+        if (error != 0 && failed == 0) {
+            failed = section;
+        }
+        return failed == 0;
+    };
+    const auto finish = [&failed, failedSection] {
+        if (failedSection != nullptr) {
+            *failedSection = failed;
+        }
+        return failed == 0 ? 0 : 1;
+    };
+    if (!step(1, DecodeUnitRegistration(record, received, data.unitRegistered))) {
+        return finish();
     }
     for (int u = 0; u < kRecordUnitCount; ++u) {
         for (int e = 0; e < kRecordEntryCount; ++e) {
             const auto ui = static_cast<std::size_t>(u);
             const auto ei = static_cast<std::size_t>(e);
-            if (DecodeMailInterval(record, received, u, e, data.mailInterval[ui][ei]) != 0 ||
-                DecodeSilenceHours(record, received, u, e, data.silenceHours[ui][ei]) != 0 ||
-                DecodeQuietHours(record, received, u, e, data.quietHours[ui][ei]) != 0 ||
-                DecodeEntryName(record, received, u, e, data.entryName[ui][ei]) != 0) {
-                return 1;
+            if (!step(20, DecodeMailInterval(record, received, u, e, data.mailInterval[ui][ei])) ||
+                !step(24, DecodeSilenceHours(record, received, u, e, data.silenceHours[ui][ei])) ||
+                !step(25, DecodeQuietHours(record, received, u, e, data.quietHours[ui][ei])) ||
+                !step(4, DecodeEntryName(record, received, u, e, data.entryName[ui][ei]))) {
+                return finish();
             }
         }
     }
-    if (DecodeMailPermission(record, received, data.mailEnabled) != 0) {
-        return 1;
+    if (!step(15, DecodeMailPermission(record, received, data.mailEnabled))) {
+        return finish();
     }
     // Section 5's global address and ping values are stored last, as the wizard does.
     RecordAddressing addressing = data.addressing;
-    if (DecodeAddressing(record, received, addressing) != 0) {
-        return 1;
+    if (!step(5, DecodeAddressing(record, received, addressing))) {
+        return finish();
     }
     data.addressing.dhcp = addressing.dhcp;
     data.addressing.ipAddress = addressing.ipAddress;
     data.addressing.subnetMask = addressing.subnetMask;
     data.addressing.gateway = addressing.gateway;
-    if (DecodeDns(record, received, data.dns) != 0 ||
-        DecodeNtpServer(record, received, data.ntpServer) != 0 ||
-        DecodeInternalClass(record, received, data.internalClassB) != 0 ||
-        DecodeMailCommand(record, received, data.mailCommand) != 0 ||
-        DecodePopAccount(record, received, data.pop) != 0 ||
-        DecodeNotificationMail(record, received, data.mail) != 0 ||
-        DecodeSmtp(record, received, data.smtp) != 0 ||
-        DecodeAllUnitsMail(record, received, data.allUnitsMail) != 0 ||
-        DecodeDynamicDns(record, received, data.ddns) != 0 ||
-        DecodeWebPort(record, received, data.webPort) != 0 ||
-        DecodeWebAccess(record, received, data.web) != 0) {
-        return 1;
+    if (!step(6, DecodeDns(record, received, data.dns)) ||
+        !step(7, DecodeNtpServer(record, received, data.ntpServer)) ||
+        !step(8, DecodeInternalClass(record, received, data.internalClassB)) ||
+        !step(9, DecodeMailCommand(record, received, data.mailCommand)) ||
+        !step(10, DecodePopAccount(record, received, data.pop)) ||
+        !step(11, DecodeNotificationMail(record, received, data.mail)) ||
+        !step(12, DecodeSmtp(record, received, data.smtp)) ||
+        !step(16, DecodeAllUnitsMail(record, received, data.allUnitsMail)) ||
+        !step(17, DecodeDynamicDns(record, received, data.ddns)) ||
+        !step(18, DecodeWebPort(record, received, data.webPort)) ||
+        !step(19, DecodeWebAccess(record, received, data.web))) {
+        return finish();
     }
     data.addressing.globalAddressSource = addressing.globalAddressSource;
     data.addressing.globalAddressUrl = addressing.globalAddressUrl;
     data.addressing.pingInterval = addressing.pingInterval;
-    return 0;
+    return finish();
 }

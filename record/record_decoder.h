@@ -77,12 +77,14 @@ int DecodeSilenceHours(const std::uint8_t* record, std::size_t received, int uni
 int DecodeQuietHours(const std::uint8_t* record, std::size_t received, int unit, int entry,
                      RecordQuietHours& quiet);
 
+// The one decoding of a whole record, used by the wizard (DecodeSettings of
+// app/settings_mapping.h), the n640-record tool, the tests, the fuzzers and the benchmarks.
 // Runs the decoders in the order the wizard reads the settings, stopping at the first error
 // (returns 1), and stores each value into data as soon as it is decoded; data's other members
 // (sections never decoded, and everything after an error) keep their values:
 //   1 -> unitRegistered; for each unit and entry: 20, 24, 25, 4; 15; 5 (dhcp and the three
 //   addresses); 6; 7; 8; 9; 10; 11; 12; 16; 17; 18; 19; then section 5's global address source,
 //   URL and ping interval.
-// Filling data from the model first and copying it back afterwards therefore gives the model
-// exactly the fields decoded before an error.
-int DecodeRecord(const std::uint8_t* record, std::size_t received, SettingsRecordData& data);
+// `failedSection`, when not null, receives the id of the section whose decoder failed, or 0.
+int DecodeRecord(const std::uint8_t* record, std::size_t received, SettingsRecordData& data,
+                 int* failedSection = nullptr);

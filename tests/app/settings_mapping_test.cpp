@@ -211,54 +211,23 @@ Bytes WithShortSection(const Bytes& record, int id, std::size_t items) {
     return BuildRecord(kRecordVersion, sections);
 }
 
-TEST(SettingsMappingTest, DecodeStopsAtTheFirstFailingSection) {
+// A record whose frame is valid but whose section does not decode is refused whole: the
+// failing section is named and the model keeps every value it had (nothing half read that a
+// later write could send back).
+TEST(SettingsMappingTest, DecodeFailureNamesTheSectionAndLeavesTheModelAsItWas) {
     const Bytes full = RecordOf(DistinctData());
     struct Case {
         const char* name;
         int section;
         std::size_t items;
-        // Checks on the model after the failure (fields before decoded, later ones untouched).
-        void (*check)(const SettingsModelGroups&);
     };
     const Case cases[] = {
-        {"registration missing", 1, 3,
-         [](const SettingsModelGroups& m) {
-             EXPECT_EQ(m.unitNames[0].registered, 0);
-             EXPECT_EQ(m.unitState[0].mailInterval[0], 0);
-         }},
-        {"entry name of unit 2 entry 3 missing", 4, 2 * 15 + 3,
-         [](const SettingsModelGroups& m) {
-             EXPECT_EQ(m.unitNames[2].applianceName[2], "u2e2");
-             // Sections 20, 24 and 25 of that entry come before its name.
-             EXPECT_EQ(m.unitState[2].silenceHours[3], 12 - 3);
-             EXPECT_EQ(m.unitState[2].quietEnd[3], -1);
-             EXPECT_EQ(m.unitNames[2].applianceName[3], "");
-             EXPECT_EQ(m.unitState[2].silenceHours[4], 0);
-             EXPECT_EQ(m.unitNames[0].mailEnabled, 0);
-         }},
-        {"internal class missing", 8, 0,
-         [](const SettingsModelGroups& m) {
-             EXPECT_EQ(m.network.ntpServer, "ntp.example.jp");
-             EXPECT_EQ(m.network.internalClassB, 0);
-             EXPECT_EQ(m.networkAsRead, NetworkSettings{});
-             EXPECT_EQ(m.pop.popServer, "before");
-         }},
-        {"all-units mail missing", 16, 0,
-         [](const SettingsModelGroups& m) {
-             EXPECT_EQ(m.mailSend.smtpPort, 587);
-             EXPECT_EQ(m.unitState[0].allUnitsMail, 7);
-             EXPECT_EQ(m.unitState[1].allUnitsMail, 7);
-             EXPECT_EQ(m.networkAsRead.internalClassB, 1);
-         }},
-        {"web access with 41 items", 19, 41,
-         [](const SettingsModelGroups& m) {
-             EXPECT_EQ(m.web.webPort, "8080");
-             EXPECT_EQ(m.ddns.mode, 2);
-             EXPECT_EQ(m.web.webPassword, "before");
-             // Section 5's last values are stored only after section 19.
-             EXPECT_EQ(m.web.globalAddressUrl, "before");
-             EXPECT_EQ(m.web.pingInterval, 0);
-         }},
+        {"registration missing an item", 1, 3},
+        {"entry name of unit 2 entry 3 missing", 4, 2 * 15 + 3},
+        {"internal class missing", 8, 0},
+        {"all-units mail missing", 16, 0},
+        {"web access with 41 items", 19, 41},
+        {"quiet hours of the last entry missing", 25, 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,9 +237,13 @@ TEST(SettingsMappingTest, DecodeStopsAtTheFirstFailingSection) {
         int failed = 0;
         EXPECT_EQ(Decode(broken, model, &failed), 1);
         EXPECT_EQ(failed, c.section);
-        EXPECT_EQ(model.web.accessUri, "access text");
-        c.check(model);
+        EXPECT_EQ(model, MarkedModel());
     }
+    SettingsModelGroups model = MarkedModel();
+    int failed = -1;
+    EXPECT_EQ(Decode(full, model, &failed), 0);
+    EXPECT_EQ(failed, 0);
+    EXPECT_NE(model, MarkedModel());
 }
 
 TEST(SettingsMappingTest, DecodeOfTruncatedBytesNeverReadsBeyondThem) {

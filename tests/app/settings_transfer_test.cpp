@@ -21,6 +21,7 @@
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/app/dialog_fixture.h"
+#include "tests/record/record_builder.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/wait_for.h"
 
@@ -277,15 +278,21 @@ TEST_F(SettingsTransferTest, AccessTextIsCutTo41Bytes) {
 }
 
 TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
+    enum class Answer { kRefused, kWrongChecksum, kUndecodable };
     struct Case {
         const char* name;
-        bool emulatorRefusesRead;  // else: a record with a wrong checksum
+        Answer answer;
         int captionId;
         int textId;
     };
     const Case cases[] = {
-        {"read answers 500", true, IDS_READ_FAILED_CAPTION, IDS_READ_FAILED},
-        {"wrong checksum", false, IDS_RECORD_INVALID_CAPTION, IDS_RECORD_INVALID},
+        {"read answers 500", Answer::kRefused, IDS_READ_FAILED_CAPTION, IDS_READ_FAILED},
+        {"wrong checksum", Answer::kWrongChecksum, IDS_RECORD_INVALID_CAPTION,
+         IDS_RECORD_INVALID},
+        // A valid frame whose section 19 has 41 items: invalid data as well, so that no half
+        // read model is ever written back
+        {"section 19 does not decode", Answer::kUndecodable, IDS_RECORD_INVALID_CAPTION,
+         IDS_RECORD_INVALID},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +301,7 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
         std::unique_ptr<HomeServerEmulator> emulator;
         std::unique_ptr<ScriptedHomeServer> fixed;
         std::uint16_t port = 0;
-        if (c.emulatorRefusesRead) {
+        if (c.answer == Answer::kRefused) {
             HomeServerOptions options;
             options.bindAddress = "127.0.0.1";
             options.udpPort = 0;
@@ -304,7 +311,14 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
             port = emulator->Start().http;
         } else {
             Bytes record = ServerRecord();
-            record[record.size() / 2] ^= 0x01;
+            if (c.answer == Answer::kWrongChecksum) {
+                record[record.size() / 2] ^= 0x01;
+            } else {
+                std::vector<TestSection> sections = SplitRecord(record);
+                sections.at(18).items.resize(41);
+                record = BuildRecord(kRecordVersion, sections);
+                ASSERT_EQ(ValidateRecord(record.data(), record.size()), 0);
+            }
             fixed = std::make_unique<ScriptedHomeServer>(record);
             port = fixed->Port();
         }
@@ -315,6 +329,7 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
         app.SetEnvironment(environment);
         app.m_homeServerAddress = kLoopbackAddress;
         app.m_web.accessUri = "kept";
+        const SettingsModelGroups before = app.GetModelGroups();
 
         TestSheet sheet;
         bool closed = false;
@@ -328,7 +343,10 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
         EXPECT_EQ(sheet.DoModal(), IDCANCEL);
         EXPECT_TRUE(closed);
         EXPECT_TRUE(app.IsReadFailed());
-        EXPECT_EQ(app.m_web.accessUri, "kept");
+        EXPECT_EQ(app.GetModelGroups(), before);
+        if (fixed) {
+            EXPECT_EQ(fixed->Notes().size(), 1u) << "no uri_read after an invalid record";
+        }
         ASSERT_EQ(caseHost.MessageBoxes().size(), 1u);
         EXPECT_EQ(caseHost.MessageBoxes()[0].caption, LoadString(c.captionId));
         EXPECT_EQ(caseHost.MessageBoxes()[0].text, LoadString(c.textId));
@@ -546,8 +564,20 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
         options.delays[operation] = std::chrono::seconds(30);
         return options;
     };
+    auto refused = [](HomeServerOperation operation, int status) {
+        HomeServerOptions options;
+        options.statuses[operation] = status;
+        return options;
+    };
     const Case cases[] = {
         {"no home server address", {}, false, false, IDS_CANNOT_CONNECT},
+        // The home server answered, but refused: a failure, never "設定完了"
+        {"setting answered 500", refused(HomeServerOperation::kSetting, 500), true, false,
+         IDS_UNEXPECTED_FAILURE},
+        {"setting answered 403", refused(HomeServerOperation::kSetting, 403), true, false,
+         IDS_UNEXPECTED_FAILURE},
+        {"release refused", refused(HomeServerOperation::kReleaseRf, 400), true, true,
+         IDS_UNEXPECTED_FAILURE},
         {"release unanswered", delayed(HomeServerOperation::kReleaseRf), true, true,
          IDS_UNEXPECTED_FAILURE},
         {"setting unanswered", delayed(HomeServerOperation::kSetting), true, false,
@@ -573,6 +603,7 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
         HomeServerEmulator failing(options);
         AppEnvironment environment;
         environment.http.port = failing.Start().http;
+        const Bytes recordBefore = failing.Record();
         environment.http.attemptLimit = std::chrono::milliseconds(300);
         environment.http.attempts = 2;
         environment.http.clock = &httpClock_;
@@ -593,6 +624,10 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
         EXPECT_FALSE(app.IsWriteDone());
         EXPECT_FALSE(app.IsVerifyFailed());
         EXPECT_TRUE(caseHost.MessageBoxes().empty());
+        if (c.textId == IDS_UNEXPECTED_FAILURE && c.options.delays.empty() &&
+            !c.options.statuses.contains(HomeServerOperation::kRead)) {
+            EXPECT_EQ(failing.Record(), recordBefore) << "a refused record is not stored";
+        }
         failing.Stop();
 
         // The page base clears the flag; the next press encodes and sends everything again.

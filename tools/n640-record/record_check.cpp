@@ -99,7 +99,7 @@ std::string RecordProblem(const std::uint8_t* bytes, std::size_t size) {
     if (DecodeSettings(bytes, size, model, &failedSection) != 0) {
         return Format(
             "section %lu is missing or has too few or malformed items; the wizard "
-            "stops reading the settings there",
+            "refuses the record as invalid data",
             static_cast<unsigned long>(failedSection));
     }
     return {};
