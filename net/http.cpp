@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Transfer {
     std::size_t capacity = 0;
     std::size_t stored = 0;
     int status = 0;  // status of the latest status line
+    bool headersDone = false;  // the final (non-1xx) header block has arrived
     bool stoppedOnPurpose = false;
 };
 
@@ -82,10 +84,12 @@ std::size_t OnHeader(char* line, std::size_t size, std::size_t count, void* cont
     const std::string_view text(line, bytes);
     if (text.starts_with("HTTP/")) {
         transfer.status = ParseStatus(text);
-    } else if ((text == "\r\n" || text == "\n") && transfer.status >= 200 &&
-               (transfer.method == kHttpMethodWrite || transfer.status != 200)) {
-        transfer.stoppedOnPurpose = true;
-        return 0;
+    } else if ((text == "\r\n" || text == "\n") && transfer.status >= 200) {
+        transfer.headersDone = true;
+        if (transfer.method == kHttpMethodWrite || transfer.status != 200) {
+            transfer.stoppedOnPurpose = true;
+            return 0;
+        }
     }
     return bytes;
 }
@@ -162,10 +166,13 @@ AttemptResult RunAttempt(const std::string& url, int method, std::uint8_t* data,
     attempt.stored = transfer.stored;
     if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stoppedOnPurpose)) {
         attempt.outcome = Outcome::Answered;
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    } else if (code == CURLE_OPERATION_TIMEDOUT && !transfer.headersDone) {
         attempt.outcome = Outcome::TimedOut;
         attempt.status = 0;  // an answer cut short by the time limit counts as none
     }
+    // Otherwise a failure, also when the time limit ran out after the answer's status and
+    // headers had arrived: the connection was made and answered, and then the body stalled;
+    // that is a broken answer (result 5), not a home server that cannot be reached.
     return attempt;
 }
 
@@ -222,12 +229,18 @@ void CHttp::Request(int method, std::uint32_t address, std::string_view operatio
         return;
     }
     result = kHttpNoAnswer;
+    // The answer is gathered apart and handed out only when complete: a broken or cut-short
+    // attempt leaves the caller's buffer as it was.
+    std::vector<std::uint8_t> answer(method == kHttpMethodRead ? static_cast<std::size_t>(length)
+                                                               : 0);
+    std::uint8_t* const target = method == kHttpMethodRead ? answer.data() : data;
     const int attempts = std::max(options_.attempts, 1);
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0) {
             options_.clock->SleepFor(options_.retryPause);
         }
-        const AttemptResult outcome = RunAttempt(url, method, data, length, options_.attemptLimit);
+        const AttemptResult outcome =
+            RunAttempt(url, method, target, length, options_.attemptLimit);
         if (outcome.outcome == Outcome::TimedOut) {
             continue;
         }
@@ -237,6 +250,7 @@ void CHttp::Request(int method, std::uint32_t address, std::string_view operatio
         } else {
             result = ResultOf(method, outcome.status);
             if (result == kHttpSuccess && method == kHttpMethodRead) {
+                std::copy_n(answer.begin(), outcome.stored, data);
                 length = static_cast<int>(outcome.stored);
             }
         }

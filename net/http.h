@@ -9,7 +9,9 @@
 // Attempts: each attempt is a fresh connection limited to attemptLimit (2 s) as a whole,
 // from connecting to the end of the answer. An attempt that runs out of time is dropped (no
 // partial answer is ever handed out) and, after a pause (500 ms), retried; after four such
-// attempts the result is 3. A refused or broken connection ends the request at once with 5.
+// attempts the result is 3. A refused or broken connection ends the request at once with 5,
+// and so does an answer whose status and headers arrived but whose body then stalled until
+// the attempt's limit ran out (the status is kept; no partial answer is handed out).
 // The attempt runs on the calling thread, bounded by the transfer library's own time
 // limits; this takes the place of a worker thread per attempt that the caller would abandon
 // after the limit, with the same observable behaviour and no thread left behind.
@@ -77,7 +79,8 @@ public:
     //   status   the answer's HTTP status, 0 when no answer was received.
     //   result   0 success; 1 busy; 2 bad URL or arguments; 3 no answer in four attempts;
     //            4 method 0 and status 401; 5 method 0 and another status than 200, or a
-    //            refused, broken or failed connection (no retry).
+    //            refused, broken or failed connection, or an answer that stalled after its
+    //            headers (no retry).
     void Request(int method, std::uint32_t address, std::string_view operation, std::uint8_t* data,
                  int& length, int& status, int& result);
 

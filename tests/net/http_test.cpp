@@ -129,6 +129,24 @@ private:
             // Answers only after 3 seconds (or when the test ends).
             releasedChanged_.wait_for(lock, std::chrono::seconds(3), [this] { return released_; });
         }
+        if (request.path == "/stall") {
+            // Status, headers and half the body at once; the rest only after 3 seconds.
+            response.set_content_provider(
+                answer_.size(), "application/octet-stream",
+                [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    const std::size_t half = answer_.size() / 2;
+                    if (offset < half) {
+                        sink.write(answer_.data() + offset, half - offset);
+                        return true;
+                    }
+                    std::unique_lock held(mutex_);
+                    releasedChanged_.wait_for(held, std::chrono::seconds(3),
+                                              [this] { return released_; });
+                    sink.write(answer_.data() + offset, answer_.size() - offset);
+                    return true;
+                });
+            return;
+        }
         static const std::map<std::string, int> kStatuses = {
             {"/denied", 401}, {"/missing", 404}, {"/broken", 500}, {"/moved", 302}};
         const auto status = kStatuses.find(request.path);
@@ -246,6 +264,22 @@ TEST_F(HttpTest, ServerAnsweringAfterThreeSecondsGivesNoAnswerAfterFourAttempts)
     EXPECT_EQ(outcome.data, Bytes(200, 0));
     EXPECT_EQ(clock_.Elapsed(), std::chrono::milliseconds(3 * 500)) << "four attempts";
     EXPECT_LE(Seen().size(), 4u);
+}
+
+// The connection was made and the answer began, then stalled: a broken answer (result 5, so
+// text 173), not a home server that cannot be reached (3, text 172); the attempt's limit
+// still holds, no partial answer is handed out and no second attempt is made.
+TEST_F(HttpTest, AnswerStallingAfterItsHeadersFailsWithinTheAttemptLimit) {
+    CHttp http(Options(std::chrono::milliseconds(150)));
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = Send(http, kHttpMethodRead, "stall", Bytes(200, 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(outcome.result, kHttpFailed);
+    EXPECT_EQ(outcome.status, 200);
+    EXPECT_EQ(outcome.length, 200) << "no partial answer";
+    EXPECT_EQ(outcome.data, Bytes(200, 0));
+    EXPECT_EQ(clock_.Elapsed().count(), 0) << "no second attempt";
+    EXPECT_EQ(Seen().size(), 1u);
 }
 
 TEST_F(HttpTest, SecondRequestWhileOneRunsIsBusy) {
