@@ -1,6 +1,8 @@
 #include "app/dlg_con_state.h"
 
 #include <chrono>
+#include <exception>
+#include <memory>
 
 #include "app/krm_setup_wiz_app.h"
 #include "framework/app.h"
@@ -24,7 +26,8 @@ CDlgConState::CDlgConState(CKrmSetupWizApp& app, n640::Clock& clock)
       m_app(app),
       m_clock(clock),
       m_line2(LoadString(IDS_CHECKING_TERMINALS)),
-      m_line3(LoadString(IDS_PLEASE_WAIT)) {
+      m_line3(LoadString(IDS_PLEASE_WAIT)),
+      m_startWorker([](std::function<void()> body) { return std::thread(std::move(body)); }) {
     BindCommand(IDC_CON_STATE_BUTTON, BN_CLICKED, [this] { OnCancel(); });
 }
 
@@ -76,17 +79,26 @@ void CDlgConState::Tick() {
 
 void CDlgConState::StartNextStep() {
     JoinWorker();  // the previous step has ended (the flag is clear); release its thread
+    // The step waits at the gate until the flag is set, so that the flag is set only for a
+    // thread that exists and its own clearing always comes after.
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    try {
+        m_worker = m_startWorker([this, gate] {
+            gate->acquire();
+            if (!m_app.IsTerminalUpdateDone()) {
+                m_app.RequestTerminalUpdate();
+            } else if (!m_app.IsTerminalReadDone()) {
+                m_app.RequestTerminalRead();
+            } else {
+                m_app.ParseTerminalAnswer();
+            }
+            m_workerRunning.store(false, std::memory_order_release);
+        });
+    } catch (const std::exception&) {
+        return;  // no thread: the step did not run; a later tick tries again
+    }
     m_workerRunning.store(true, std::memory_order_release);
-    m_worker = std::thread([this] {
-        if (!m_app.IsTerminalUpdateDone()) {
-            m_app.RequestTerminalUpdate();
-        } else if (!m_app.IsTerminalReadDone()) {
-            m_app.RequestTerminalRead();
-        } else {
-            m_app.ParseTerminalAnswer();
-        }
-        m_workerRunning.store(false, std::memory_order_release);
-    });
+    gate->release();
 }
 
 void CDlgConState::ShowFailure() {

@@ -13,11 +13,16 @@
 // for a step still running (one that was left running after the time limit), so no worker
 // ever outlives the dialog.
 //
+// A step whose thread cannot be started has not run, like a step that failed: the flag stays
+// clear (it is set only once the thread exists) and a later fifth tick tries again, up to the
+// tick limit and its failure texts.
+//
 // Threads: the dialog runs on the user-interface thread; the worker runs the application's
 // step and then clears the worker-running flag, and touches nothing of the dialog else.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -37,6 +42,11 @@ public:
     // outlive the dialog.
     CDlgConState(CKrmSetupWizApp& app, n640::Clock& clock);
     ~CDlgConState() override;
+
+    // How a step's thread is started; throws (std::system_error) when it cannot be. The
+    // default starts a std::thread. Tests set one that fails.
+    using WorkerStarter = std::function<std::thread(std::function<void()>)>;
+    void SetWorkerStarter(WorkerStarter starter) { m_startWorker = std::move(starter); }
 
     // For observers (tests): a step is running; the tick count; the failure count.
     bool IsWorkerRunning() const { return m_workerRunning.load(std::memory_order_acquire); }
@@ -69,6 +79,7 @@ private:
     UINT_PTR m_timerId = 0;
     int m_tickCount = 0;
     int m_failureCount = 0;
-    std::atomic<bool> m_workerRunning{false};  // set before a step starts, cleared by its worker
+    std::atomic<bool> m_workerRunning{false};  // set once a step's thread exists, cleared by it
     std::thread m_worker;
+    WorkerStarter m_startWorker;
 };

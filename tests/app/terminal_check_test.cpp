@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "app/dlg_con_state.h"
 #include "app/terminal_data.h"
@@ -16,10 +18,14 @@ namespace {
 class TerminalCheckTest : public StartupTest {
 protected:
     // Runs the check dialog against the running emulator with `script` as the user.
-    void RunCheck(std::function<void(CDlgConState&)> script) {
+    void RunCheck(std::function<void(CDlgConState&)> script,
+                  CDlgConState::WorkerStarter starter = nullptr) {
         app_.SetEnvironment(Environment());
         app_.m_homeServerAddress = kDemoLoopbackAddress;
         CDlgConState check(app_, waitClock_);
+        if (starter) {
+            check.SetWorkerStarter(std::move(starter));
+        }
         host_.ExpectDialog(IDD_DLG_CON_STATE, [&](CDialog& dialog) {
             script(dynamic_cast<CDlgConState&>(dialog));
         });
@@ -155,6 +161,59 @@ TEST_F(TerminalCheckTest, FailingReadsAreRetriedEveryFifthTick) {
     WaitFor([&] { return reads() >= 5; }, std::chrono::seconds(5));
     EXPECT_EQ(reads(), 5);  // ticks 10, 15, 20, 25, 30
     EXPECT_FALSE(app_.IsTerminalReadDone());
+}
+
+// The system refuses the first two threads: those steps did not run, nothing hangs, and the
+// next fifth tick starts the step again; cancelling never waits for a thread that is not there.
+TEST_F(TerminalCheckTest, AStepWhoseThreadCannotStartIsTriedAgain) {
+    StartServer();
+    int starts = 0;
+    const auto starter = [&starts](std::function<void()> body) {
+        if (++starts <= 2) {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "no thread");
+        }
+        return std::thread(std::move(body));
+    };
+    RunCheck(
+        [this, &starts](CDlgConState& check) {
+            for (int tick = 1; tick <= 10; ++tick) {
+                CheckTick(check);
+                EXPECT_FALSE(check.IsWorkerRunning()) << tick;
+            }
+            EXPECT_EQ(starts, 2);
+            EXPECT_FALSE(app_.IsTerminalUpdateDone());
+            for (int tick = 11; tick <= 15; ++tick) {
+                CheckTick(check);
+            }
+            ASSERT_TRUE(WaitFor([&] { return !check.IsWorkerRunning(); }));
+            EXPECT_EQ(starts, 3);
+            EXPECT_TRUE(app_.IsTerminalUpdateDone());
+            host_.Click(check, IDC_CON_STATE_BUTTON);
+            EXPECT_TRUE(check.IsEndRequested());
+        },
+        starter);
+    EXPECT_TRUE(Answered("krmnet_update", 1));
+}
+
+// No thread can ever be started: the check runs out like one whose steps all fail.
+TEST_F(TerminalCheckTest, WithoutThreadsTheCheckEndsWithTheFailureTexts) {
+    StartServer();
+    RunCheck(
+        [this](CDlgConState& check) {
+            for (int tick = 1; tick <= kTerminalCheckTickLimit; ++tick) {
+                host_.Advance(kCheckTick);
+            }
+            EXPECT_EQ(check.FailureCount(), kTerminalCheckTickLimit);
+            EXPECT_EQ(check.GetWindowText(), LoadString(IDS_QUIT_CAPTION));
+            host_.Click(check, IDC_CON_STATE_BUTTON);
+            EXPECT_TRUE(check.IsEndRequested());
+        },
+        [](std::function<void()>) -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "no thread");
+        });
+    EXPECT_EQ(server_->RequestLog().size(), 0u);
 }
 
 TEST(ParseTerminalDataTest, UnitKindsAndEntries) {
