@@ -1,7 +1,9 @@
 #include "framework/wx/desktop_open.h"
 
-#include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace n640 {
 
@@ -35,12 +37,32 @@ bool OpenWebUrl(const wxString& url, const UrlLauncher& launcher) {
     return IsOpenableWebUrl(url) && launcher && launcher(url);
 }
 
-bool OpenHelpPage(const wxString& path, const UrlLauncher& launcher) {
-    const wxFileName file(path);
-    if (!file.IsAbsolute() || !file.FileExists() || !launcher) {
+std::string FileUrlFromPath(const std::string& absolutePath) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : absolutePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                           byte == '_' || byte == '~' || byte == '/';
+        if (plain) {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[byte >> 4];
+            url += kHex[byte & 0x0F];
+        }
+    }
+    return url;
+}
+
+bool OpenHelpPage(const std::string& path, const UrlLauncher& launcher) {
+    const std::filesystem::path file(path);
+    std::error_code error;
+    if (!file.is_absolute() || !std::filesystem::is_regular_file(file, error) || !launcher) {
         return false;
     }
-    return launcher(wxFileName::FileNameToURL(file));
+    return launcher(wxString::FromAscii(FileUrlFromPath(path).c_str()));
 }
 
 }  // namespace n640

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 
 namespace n640 {
 
@@ -21,8 +22,14 @@ bool IsOpenableWebUrl(const wxString& url);
 // the launcher fails.
 bool OpenWebUrl(const wxString& url, const UrlLauncher& launcher);
 
-// Opens the HTML help page at `path` (an absolute path of an existing regular file) in the
-// browser. Returns false when the file is missing or the launcher fails.
-bool OpenHelpPage(const wxString& path, const UrlLauncher& launcher);
+// "file://" and the bytes of `absolutePath` as they stand, every byte other than a letter,
+// digit, '-', '.', '_', '~' or '/' written as %XX: any name the file system allows (bytes
+// that are no text in the locale's encoding included) survives, and the URL is plain ASCII.
+std::string FileUrlFromPath(const std::string& absolutePath);
+
+// Opens the HTML help page at `path` (the native bytes of an absolute path of an existing
+// regular file) in the browser, as FileUrlFromPath's URL. Returns false when the path is not
+// absolute, the file is missing or the launcher fails.
+bool OpenHelpPage(const std::string& path, const UrlLauncher& launcher);
 
 }  // namespace n640

@@ -2,8 +2,10 @@
 
 #include <wx/app.h>
 #include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <filesystem>
+#include <system_error>
 
 #include "framework/constants.h"
 #include "framework/framework.h"
@@ -349,9 +351,10 @@ bool WxUiHost::OpenUrl(const std::string& url) {
 }
 
 bool WxUiHost::OpenHelp(const std::string& helpFilePath) {
-    wxFileName file(wxString(helpFilePath.c_str(), wxConvFile));
-    file.MakeAbsolute();
-    return OpenHelpPage(file.GetFullPath(), launcher_);
+    // The path's bytes as they are: no conversion through the locale's encoding.
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(helpFilePath, error);
+    return !error && OpenHelpPage(file.string(), launcher_);
 }
 
 void WxUiHost::SetBusyCursor(bool busy) {

@@ -4,6 +4,9 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "tests/support/free_port.h"
@@ -51,7 +54,7 @@ TEST(DesktopOpenTest, ReportsALauncherFailure) {
 
 TEST(DesktopOpenTest, OpensTheHelpPageAsAFileUrlWhenItExists) {
     n640::testing::TempDir dir;
-    const wxString path = wxString::FromUTF8((dir.Path() / "help.html").string());
+    const std::string path = (dir.Path() / "help.html").string();
     std::vector<wxString> launched;
     const auto recorder = [&](const wxString& url) {
         launched.push_back(url);
@@ -59,11 +62,57 @@ TEST(DesktopOpenTest, OpensTheHelpPageAsAFileUrlWhenItExists) {
     };
     EXPECT_FALSE(OpenHelpPage(path, recorder)) << "missing file";
     EXPECT_FALSE(OpenHelpPage("help.html", recorder)) << "relative path";
-    wxFFile(path, "w").Write("<html></html>");
+    std::ofstream(path) << "<html></html>";
     EXPECT_TRUE(OpenHelpPage(path, recorder));
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_TRUE(launched[0].StartsWith("file://"));
     EXPECT_TRUE(launched[0].EndsWith("/help.html"));
+}
+
+// Percent-decodes a file URL back into the path's bytes.
+std::string PathOfFileUrl(const std::string& url) {
+    std::string path;
+    for (std::size_t i = std::string("file://").size(); i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size()) {
+            path += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
+// Folder names that are no valid text in any encoding, or that hold characters with a meaning
+// in URLs: the help page is still found and opened at exactly its own path.
+TEST(DesktopOpenTest, HelpPageUrlKeepsEveryByteOfTheFolderName) {
+    n640::testing::TempDir dir;
+    const std::string names[] = {
+        "\xFF\xFE\x80 not UTF-8",            // bytes that decode in no UTF-8 locale
+        "\x83\x7A\x81\x5B\x83\x80",       // Shift-JIS bytes
+        "日本語 フォルダ",                       // UTF-8 with a blank
+        "a%20b#c?d&e;f'g\"h\nline",          // URL syntax and a line break
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path folder = dir.Path() / name;
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        const std::string path = (folder / "n640-setup.html").string();
+        std::ofstream(path) << "<html></html>";
+        std::vector<wxString> launched;
+        EXPECT_TRUE(OpenHelpPage(path, [&](const wxString& url) {
+            launched.push_back(url);
+            return true;
+        }));
+        ASSERT_EQ(launched.size(), 1u);
+        const std::string url = launched[0].ToStdString(wxConvUTF8);
+        EXPECT_TRUE(url.starts_with("file://"));
+        EXPECT_EQ(url.find_first_not_of(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~/%:"),
+                  std::string::npos)
+            << url;
+        EXPECT_EQ(PathOfFileUrl(url), path);
+    }
 }
 
 }  // namespace
