@@ -99,3 +99,21 @@ int FindTapRecord(std::string_view tapName) {
     }
     return 0;
 }
+
+RecordPresetTable BuildPresetRecordTable(
+    const std::array<PresetAppliance, kPresetRecordCount>& table) {
+    static_assert(kPresetRecordCount == kPresetRowCount);
+    static_assert(kPresetDefaultCount == kPresetDefaultNameCount);
+    static_assert(kPresetSensorCount == kPresetSensorPlaceCount);
+    RecordPresetTable preset;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        preset.rows[row] = {table[row].tapName, table[row].number};
+    }
+    for (std::size_t k = 0; k < preset.defaultNames.size(); ++k) {
+        preset.defaultNames[k] = table[k + 1].defaultName;
+    }
+    for (std::size_t k = 0; k < preset.sensorPlaces.size(); ++k) {
+        preset.sensorPlaces[k] = table[k + 1].sensorPlace;
+    }
+    return preset;
+}

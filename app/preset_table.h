@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "record/settings_record_data.h"
+
 inline constexpr int kPresetRecordCount = 18;
 inline constexpr int kPresetTapCount = 17;     // tap list: records 1..17
 inline constexpr int kPresetDefaultCount = 5;  // default list: records 1..5
@@ -41,3 +43,8 @@ std::string PresetWattage(int record);
 // Record (1..17) whose tap name equals `tapName` byte for byte, searching the tap list only
 // (the default and sensor lists share some names); 0 when no tap name is equal.
 int FindTapRecord(std::string_view tapName);
+
+// Sections 21 to 23 from the preset appliance table: every row's tap name and numbers 1..4,
+// the default names of rows 1..5 and the sensor places of rows 1..9.
+RecordPresetTable BuildPresetRecordTable(
+    const std::array<PresetAppliance, kPresetRecordCount>& table);

@@ -100,6 +100,12 @@ std::string ApplyOption(std::string_view name, std::string_view value, HomeServe
                    "release_rf";
         }
         options.delays[operation] = std::chrono::milliseconds(number);
+    } else if (name == "--read-fault") {
+        const auto fault = ReadFaultFromName(value);
+        if (!fault) {
+            return "expects one of bad-checksum, truncated, drop-midway, read-back-differs";
+        }
+        options.readFault = *fault;
     } else {  // --status
         if (!ParseOperationValue(value, 200, 599, operation, number)) {
             return "expects OPERATION=STATUS (200 to 599), OPERATION one of read, uri_read, "
@@ -111,13 +117,14 @@ std::string ApplyOption(std::string_view name, std::string_view value, HomeServe
 }
 
 bool IsFlag(std::string_view name) {
-    return name == "--silent-discovery" || name == "--help";
+    return name == "--silent-discovery" || name == "--silent-after-setting" ||
+           name == "--noisy-discovery" || name == "--help";
 }
 
 bool TakesValue(std::string_view name) {
     for (const std::string_view known :
          {"--bind", "--udp-port", "--http-port", "--state", "--units", "--access-text",
-          "--ready-after-ms", "--delay", "--status"}) {
+          "--ready-after-ms", "--delay", "--status", "--read-fault"}) {
         if (name == known) {
             return true;
         }
@@ -142,7 +149,11 @@ bool ParseHomeServerCommandLine(const std::vector<std::string_view>& arguments,
                 error = std::string(name) + " takes no value";
                 return false;
             }
-            (name == "--help" ? result.help : result.options.silentDiscovery) = true;
+            bool& flag = name == "--help"                   ? result.help
+                         : name == "--silent-after-setting" ? result.options.silentAfterSetting
+                         : name == "--noisy-discovery"      ? result.options.noisyDiscovery
+                                                            : result.options.silentDiscovery;
+            flag = true;
             continue;
         }
         if (!TakesValue(name)) {
@@ -187,6 +198,11 @@ operations (read, uri_read, setting, krmnet_update, krmnet_read, release_rf).
   --status OP=CODE       answer operation OP with HTTP status CODE and an empty body,
                          without carrying it out (repeatable)
   --silent-discovery     do not answer discovery probes
+  --noisy-discovery      send junk and foreign datagrams before each discovery answer
+  --read-fault FAULT     break the answers to read: bad-checksum, truncated (half the
+                         record), drop-midway (connection closed after half the record),
+                         read-back-differs (one byte changed once a setting was stored)
+  --silent-after-setting once a setting has been stored, answer nothing more
   --help                 show this text and exit
 
 On start it prints "listening udp ADDR:PORT http ADDR:PORT" with the real ports, then one

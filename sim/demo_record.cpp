@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/preset_table.h"
 #include "platform/ipv4_address.h"
 #include "platform/text_encoding.h"
 #include "record/record_codec.h"
@@ -104,6 +105,8 @@ ChildUnits DemoChildUnits() {
 SettingsRecordData FactorySettingsData() {
     SettingsRecordData data;
     data.ntpServer = "ntp.nict.jp";
+    // As the wizard writes it: a record read and written back unchanged stays the same
+    data.preset = BuildPresetRecordTable(PresetTable());
     return data;
 }
 

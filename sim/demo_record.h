@@ -22,7 +22,9 @@ inline constexpr std::array<UnitKind, kChildUnitCount> kDemoUnits = {
 ChildUnits DemoChildUnits();
 
 // A new home server: no unit registered, DHCP and automatic DNS, an NTP server, mail not set
-// up. Texts are Shift-JIS, as SettingsRecordData holds them.
+// up, and the preset appliance table the wizard writes (sections 21 to 23), so that the
+// wizard reading a built-in record and writing it back unchanged sends the same bytes but the
+// PC clock (section 13). Texts are Shift-JIS, as SettingsRecordData holds them.
 SettingsRecordData FactorySettingsData();
 
 // A home server in use: every connected unit of `units` registered with five appliance names

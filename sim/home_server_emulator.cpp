@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "platform/ipv4_address.h"
+#include "record/record_frame.h"
 #include "sim/demo_record.h"
 
 namespace n640 {
@@ -197,6 +200,15 @@ TerminalData HomeServerEmulator::TerminalAnswer() const {
     return BuildTerminalData(units_, ready);
 }
 
+std::vector<std::uint8_t> HomeServerEmulator::LastPostedRecord() const {
+    std::lock_guard lock(postedMutex_);
+    return lastPosted_;
+}
+
+bool HomeServerEmulator::IsSilentNow() const {
+    return options_.silentAfterSetting && settingStored_.load();
+}
+
 std::vector<HomeServerRequest> HomeServerEmulator::RequestLog() const {
     std::lock_guard lock(logMutex_);
     return {log_.begin(), log_.end()};
@@ -254,9 +266,13 @@ void HomeServerEmulator::HandleDatagram() {
     const std::size_t kept = std::min(static_cast<std::size_t>(length), buffer.size());
     if (!IsDiscoveryProbe(std::span(buffer.data(), kept))) {
         entry.note = "not a probe";
-    } else if (options_.silentDiscovery) {
+    } else if (options_.silentDiscovery || IsSilentNow()) {
         entry.note = "silent";
     } else {
+        if (options_.noisyDiscovery) {
+            SendDiscoveryNoise(sender, senderPort);
+            entry.note = "after junk answers";
+        }
         const DiscoveryDatagram answer = BuildDiscoveryAnswer(options_.discoveryValue);
         if (udp_.SendTo(answer.data(), answer.size(), sender, senderPort) ==
             static_cast<long>(answer.size())) {
@@ -266,6 +282,27 @@ void HomeServerEmulator::HandleDatagram() {
         }
     }
     AddToLog(std::move(entry));
+}
+
+void HomeServerEmulator::SendDiscoveryNoise(std::uint32_t peer, std::uint16_t port) {
+    const DiscoveryDatagram answer = BuildDiscoveryAnswer(options_.discoveryValue);
+    std::vector<std::vector<std::uint8_t>> noise;
+    noise.emplace_back(answer.begin(), answer.end() - 1);  // 15 bytes
+    noise.emplace_back(answer.begin(), answer.end());      // 17 bytes
+    noise.back().push_back(0);
+    for (const auto& [offset, value] : std::initializer_list<std::pair<std::size_t, std::uint8_t>>{
+             {0, 'X'},    // signature
+             {6, 0x01},   // protocol level 257 (0x0101)
+             {7, 0x7F},   // unknown kind
+             {7, 0x81}})  // another kind of device
+    {
+        std::vector<std::uint8_t> bad(answer.begin(), answer.end());
+        bad[offset] = value;
+        noise.push_back(std::move(bad));
+    }
+    for (const auto& datagram : noise) {
+        udp_.SendTo(datagram.data(), datagram.size(), peer, port);
+    }
 }
 
 // --- HTTP ---
@@ -329,6 +366,14 @@ void HomeServerEmulator::RegisterOperations() {
 
 void HomeServerEmulator::HandleOperation(HomeServerOperation operation, const std::string& body,
                                          httplib::Response& response) {
+    if (IsSilentNow()) {
+        ++heldAnswers_;
+        WaitOrStop(std::chrono::hours(1));
+        --heldAnswers_;
+        response.status = 503;
+        currentRequest.note = "silent since the record was stored";
+        return;
+    }
     if (const auto delay = options_.delays.find(operation); delay != options_.delays.end()) {
         ++heldAnswers_;
         const bool waited = WaitOrStop(delay->second);
@@ -352,7 +397,7 @@ void HomeServerEmulator::CarryOut(HomeServerOperation operation, const std::stri
     response.status = 200;
     switch (operation) {
         case HomeServerOperation::kRead:
-            response.set_content(BodyBytes(store_->Get()), kContentType);
+            AnswerRead(response);
             return;
         case HomeServerOperation::kUriRead:
             response.set_content(options_.accessText, kContentType);
@@ -379,11 +424,61 @@ void HomeServerEmulator::CarryOut(HomeServerOperation operation, const std::stri
     }
 }
 
+void HomeServerEmulator::AnswerRead(httplib::Response& response) {
+    std::vector<std::uint8_t> record = store_->Get();
+    switch (options_.readFault) {
+        case ReadFault::kNone:
+            break;
+        case ReadFault::kBadChecksum:
+            record[6] = static_cast<std::uint8_t>(record[6] + 1);
+            currentRequest.note = "checksum changed";
+            break;
+        case ReadFault::kTruncated:
+            record.resize(record.size() / 2);
+            currentRequest.note = "record cut to half";
+            break;
+        case ReadFault::kDropMidway: {
+            auto shared = std::make_shared<std::string>(BodyBytes(record));
+            response.set_content_provider(
+                shared->size(), kContentType,
+                [shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    const std::size_t half = shared->size() / 2;
+                    if (offset < half) {
+                        sink.write(shared->data() + offset, half - offset);
+                        return true;
+                    }
+                    return false;  // closes the connection in the middle of the record
+                });
+            currentRequest.note = "connection closed after half the record";
+            return;
+        }
+        case ReadFault::kReadBackDiffers: {
+            const std::uint8_t* clock =
+                settingStored_.load() ? FindSection(record.data(), record.size(), 13) : nullptr;
+            if (clock != nullptr) {
+                // The second of the PC clock (the section's last byte) and the checksum
+                const auto offset = static_cast<std::size_t>(clock - record.data());
+                const std::size_t second = offset + ReadU16(clock + 1) - 1;
+                record[second] = static_cast<std::uint8_t>(record[second] + 1);
+                record[6] = static_cast<std::uint8_t>(record[6] - 1);
+                currentRequest.note = "one byte of the clock changed";
+            }
+            break;
+        }
+    }
+    response.set_content(BodyBytes(record), kContentType);
+}
+
 void HomeServerEmulator::StoreRecord(const std::string& body, httplib::Response& response) {
+    {
+        std::lock_guard lock(postedMutex_);
+        lastPosted_.assign(body.begin(), body.end());
+    }
     std::string error;
     switch (store_->Put(AsBytes(body), error)) {
         case RecordStore::Result::kStored:
             currentRequest.note = "record stored";
+            settingStored_ = true;
             return;
         case RecordStore::Result::kRefused:
             response.status = 400;

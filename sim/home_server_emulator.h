@@ -33,6 +33,8 @@
 //                 unit 1..4 and entry 1..5; 400 for every other body.
 //   A delay set for an operation holds its answer back (Stop() cuts it short: 503); a
 //   status set for an operation replaces its answer (empty body, operation not done).
+//   Faults of the options: broken `read` answers (ReadFault), silence after a stored
+//   `setting`, junk datagrams before each discovery answer.
 //
 // Threads: Start(), Stop() and the destructor from one owner thread. Record(), Units(),
 // TerminalAnswer(), ReplaceRecord() and RequestLog() may be called from any thread while
@@ -109,6 +111,10 @@ public:
     // Number of answers being held back by a delay right now.
     int HeldAnswers() const { return heldAnswers_.load(); }
 
+    // The body of the latest `setting` request, whether it was stored or not; empty before
+    // the first.
+    std::vector<std::uint8_t> LastPostedRecord() const;
+
     // The most recent handled requests (up to 1000), oldest first.
     std::vector<HomeServerRequest> RequestLog() const;
 
@@ -125,6 +131,9 @@ private:
     void CarryOut(HomeServerOperation operation, const std::string& body,
                   httplib::Response& response);
     void StoreRecord(const std::string& body, httplib::Response& response);
+    void AnswerRead(httplib::Response& response);
+    void SendDiscoveryNoise(std::uint32_t peer, std::uint16_t port);
+    bool IsSilentNow() const;
     void ReleaseRfDevice(const std::string& body, httplib::Response& response);
     bool WaitOrStop(std::chrono::milliseconds delay);
     bool IsTerminalDataReady() const;
@@ -147,6 +156,10 @@ private:
     mutable std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
+
+    mutable std::mutex postedMutex_;
+    std::vector<std::uint8_t> lastPosted_;
+    std::atomic<bool> settingStored_{false};
 
     mutable std::mutex unitsMutex_;
     ChildUnits units_{};

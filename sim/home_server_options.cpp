@@ -1,5 +1,7 @@
 #include "sim/home_server_options.h"
 
+#include <utility>
+
 namespace n640 {
 
 std::string_view OperationName(HomeServerOperation operation) {
@@ -47,6 +49,21 @@ std::string FormatRequest(const HomeServerRequest& request) {
         line += " (" + request.note + ")";
     }
     return line;
+}
+
+std::optional<ReadFault> ReadFaultFromName(std::string_view name) {
+    static constexpr std::pair<std::string_view, ReadFault> kNames[] = {
+        {"bad-checksum", ReadFault::kBadChecksum},
+        {"truncated", ReadFault::kTruncated},
+        {"drop-midway", ReadFault::kDropMidway},
+        {"read-back-differs", ReadFault::kReadBackDiffers},
+    };
+    for (const auto& [text, fault] : kNames) {
+        if (text == name) {
+            return fault;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace n640

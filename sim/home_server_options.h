@@ -55,6 +55,20 @@ struct HomeServerRequest {
 // "http 127.0.0.1:40001 POST /setting 812 bytes -> 400 (record refused: ...)".
 std::string FormatRequest(const HomeServerRequest& request);
 
+// How the answers to `read` go wrong; the stored record itself stays as it is.
+enum class ReadFault {
+    kNone,
+    kBadChecksum,      // the record with its checksum byte changed
+    kTruncated,        // the first half of the record only, as a complete answer
+    kDropMidway,       // the record's length is announced, half of it sent, then the
+                       // connection is closed
+    kReadBackDiffers,  // after a stored `setting`: the record with one byte of its clock
+                       // section changed (checksum fixed, so it is still a valid record)
+};
+
+// "bad-checksum", "truncated", "drop-midway", "read-back-differs"; nullopt for others.
+std::optional<ReadFault> ReadFaultFromName(std::string_view name);
+
 struct HomeServerOptions {
     // IPv4 address in dotted decimal for both the UDP and the HTTP socket.
     std::string bindAddress = "127.0.0.1";
@@ -84,6 +98,15 @@ struct HomeServerOptions {
     std::map<HomeServerOperation, int> statuses;
     // Do not answer discovery probes (they are still logged).
     bool silentDiscovery = false;
+    // See ReadFault.
+    ReadFault readFault = ReadFault::kNone;
+    // Once a `setting` has been stored, answer nothing more: every later HTTP request is held
+    // until Stop(), and probes go unanswered (a home server that went away after storing).
+    bool silentAfterSetting = false;
+    // Before its answer to a probe, send datagrams that a searcher must skip: 15 and 17 bytes,
+    // a wrong signature, protocol level 257, an unknown kind, and the answer of another kind
+    // of device (0x81).
+    bool noisyDiscovery = false;
     // The 16-bit value carried in the discovery answer.
     std::uint16_t discoveryValue = 0;
     // Time source for readyAfter; null means SystemClock(). Must outlive the emulator.

@@ -132,6 +132,39 @@ TEST_F(RecordToolTest, ShowThenBuildGivesTheSameRecord) {
     EXPECT_EQ(other[begin + 7], 0xEE);
 }
 
+// The emulator's built-in records are records the wizard could have written: read into the
+// wizard's model and written back unchanged they give the same bytes, and show then build
+// reproduces them, with their own clock (2000-01-01T00:00:00) byte for byte.
+TEST_F(RecordToolTest, BuiltInRecordsReadAndWriteBackUnchanged) {
+    struct Case {
+        const char* name;
+        Bytes record;
+    };
+    const Case cases[] = {{"factory record", BuildFactoryRecord()},
+                          {"demo record", BuildDemoRecord()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsModelGroups model;
+        ASSERT_EQ(DecodeSettings(c.record.data(), c.record.size(), model), 0);
+        const SettingsRecordData data =
+            BuildRecordData(model, BuildPresetRecordTable(PresetTable()), RecordClock{});
+        Bytes written(kRecordBufferSize);
+        ASSERT_EQ(EncodeRecord(data, written.size(), written.data()), 0);
+        written.resize(RecordLength(written.data(), written.size()));
+        EXPECT_EQ(written, c.record);
+
+        WriteFile(PathOf("builtin.rec"), c.record);
+        const ToolRun show = Tool({"show", "--show-secrets", PathOf("builtin.rec")});
+        ASSERT_EQ(show.status, 0) << show.err;
+        WriteText(PathOf("builtin.json"), show.out);
+        ASSERT_EQ(Tool({"build", "--clock", "2000-01-01T00:00:00", PathOf("builtin.json"),
+                        PathOf("rebuilt.rec")})
+                      .status,
+                  0);
+        EXPECT_EQ(ReadFile(PathOf("rebuilt.rec")), c.record);
+    }
+}
+
 TEST_F(RecordToolTest, SecretsAreHiddenUnlessAskedForAndHiddenOnesAreNeverBuilt) {
     WriteFile(PathOf("in.rec"), WizardRecord());
     const ToolRun show = Tool({"show", PathOf("in.rec")});
