@@ -184,6 +184,30 @@ TEST(HomeServerToolTest, OptionsShapeTheAnswers) {
     EXPECT_FALSE(prober.HasWaiting()) << "silent: the probe was logged, not answered";
 }
 
+// A reader that never reads the program's output (a full pipe) never holds up serving: after
+// far more request lines than a pipe holds (64 KiB), probes and requests are still answered.
+TEST(HomeServerToolTest, AnUnreadOutputNeverHoldsUpServing) {
+    Tool tool({});
+    ASSERT_TRUE(tool.Listening()) << tool.FirstLine();
+    testing::Prober prober;
+    const Bytes junk(16, 'x');  // logged as "not a probe", about 70 bytes a line
+    for (int i = 0; i < 3000; ++i) {
+        prober.Send(tool.Udp(), junk);
+        if (i % 200 == 199) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));  // no datagram dropped
+        }
+    }
+    for (int i = 0; i < 20; ++i) {
+        const auto read = testing::Post(tool.Http(), "read");
+        ASSERT_TRUE(read) << "request " << i;
+        EXPECT_EQ(read->status, 200);
+    }
+    prober.Send(tool.Udp(), testing::WizardProbe());
+    EXPECT_TRUE(prober.Receive());
+    tool.Process().Signal(SIGTERM);
+    EXPECT_EQ(tool.Process().Wait(), 0);
+}
+
 // Killing the program in the middle of a stream of writes never leaves a half-written state
 // file: it always holds one of the records that were written whole.
 TEST(HomeServerToolTest, AKillDuringWritesLeavesAWholeRecord) {
