@@ -7,6 +7,7 @@
 #include "app/krm_setup_wiz_app.h"
 #include "app/preset_table.h"
 #include "pages/dlg_mail_send_time.h"
+#include "pages/input_filters.h"
 #include "platform/text_encoding.h"
 #include "record/japanese_text.h"
 #include "res/page_dialogs.h"
@@ -301,24 +302,10 @@ void CChildName::KillNameTimer() {
 // Full-width katakana and the 20-byte cut; the caret keeps its distance from the end.
 void CChildName::NormaliseName(int unit, int appliance) {
     UpdateData(TRUE);
-    CComboBox* combo = NameCombo(unit, appliance);
-    const int caret = static_cast<int>((combo->GetEditSel() >> 16) & 0xFFFF);
-    std::string& name = m_unitNames[static_cast<std::size_t>(unit)]
-                            .applianceName[static_cast<std::size_t>(appliance)];
-    char converted[kNameLimitBytes + 1] = {};
-    ToFullWidthKana(name.c_str(), kNameLimitBytes, converted);
-    const std::string result(converted);
-    if (result == name) {
-        return;
-    }
-    const int oldLength = static_cast<int>(name.size());
-    name = result;
-    UpdateData(FALSE);
-    const int newLength = combo->GetWindowTextLength();
-    const int position = newLength - (oldLength - caret);
-    if (position >= 0 && position <= newLength) {
-        combo->SetEditSel(position, position);
-    }
+    FilterFullWidthKanaEdit(*this, Ids(unit).nameCombo[static_cast<std::size_t>(appliance)],
+                            m_unitNames[static_cast<std::size_t>(unit)]
+                                .applianceName[static_cast<std::size_t>(appliance)],
+                            kNameLimitBytes);
 }
 
 void CChildName::EmptyIfBlank(int unit, int appliance) {

@@ -212,6 +212,13 @@ TEST_F(ChildNameTest, HalfWidthKanaBecomeFullWidth200msAfterTheLastKey) {
         EXPECT_EQ(Shown(page, 1, 2), Sjis("ABガC"));
         EXPECT_EQ(combo.SelStart(), 4);
 
+        // A name that begins a list item is shown as the item; the caret stays after the
+        // converted text, before the rest of the item.
+        host_.ReplaceText(page, id, Sjis("ﾃﾚ"));
+        host_.Advance(milliseconds(200));
+        EXPECT_EQ(Shown(page, 1, 2), Sjis("テレビ小"));
+        EXPECT_EQ(combo.SelStart(), 4);
+
         // Two combos edited within the interval are both converted by the one timer.
         host_.ReplaceText(page, ComboId(0, 0), Sjis("ﾏﾄﾞ"));
         host_.ReplaceText(page, ComboId(2, 1), Sjis("ﾃﾞﾝｷ"));
