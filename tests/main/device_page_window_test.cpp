@@ -1,0 +1,267 @@
+// The device settings page ("機器設定") and the sensor mail timing dialog as real windows (wx
+// backend) against the emulator on 127.0.0.2: pictures of both, and half-width katakana typed
+// with real keys (xdotool, through the X server) into a name combo that end up full-width on
+// the screen, in the model and, after "全データ送信", in the emulator's record. Every wait is
+// bounded; a step that fails closes the sheet without a question.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <wx/combobox.h>
+#include <wx/window.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_environment.h"
+#include "app/krm_setup_wiz_app.h"
+#include "framework/framework.h"
+#include "framework/user_input.h"
+#include "framework/wx/wx_ui_host.h"
+#include "pages/child_name.h"
+#include "pages/setup_wiz_sheet.h"
+#include "platform/text_encoding.h"
+#include "record/record_codec.h"
+#include "res/device_dialogs.h"
+#include "res/resources.h"
+#include "sim/demo_record.h"
+#include "sim/home_server_emulator.h"
+#include "tests/main/gui_test.h"
+#include "tests/support/wait_for.h"
+
+extern char** environ;
+
+namespace n640::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+class DeviceWizardApp : public CKrmSetupWizApp {
+public:
+    using CKrmSetupWizApp::m_homeServerAddress;
+    using CKrmSetupWizApp::m_readFailed;
+    using CKrmSetupWizApp::RunSheet;
+};
+
+// Runs a program (no shell) to its end; true when it exited with 0.
+bool RunProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs `task` on the user-interface thread and waits (up to 10 s) until it has run.
+bool OnUiThread(const std::function<void()>& task) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    PostToUiThread([task, done] {
+        task();
+        done->set_value();
+    });
+    return finished.wait_for(seconds(10)) == std::future_status::ready;
+}
+
+// The shown combo box (in any top-level window) whose text is `utf8`.
+wxComboBox* FindCombo(const wxString& value) {
+    std::function<wxComboBox*(wxWindow*)> search = [&](wxWindow* window) -> wxComboBox* {
+        auto* combo = dynamic_cast<wxComboBox*>(window);
+        if (combo != nullptr && combo->IsShownOnScreen() && combo->GetValue() == value) {
+            return combo;
+        }
+        for (wxWindow* child : window->GetChildren()) {
+            if (wxComboBox* found = search(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (wxComboBox* found = search(window)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+CPropertySheet* OpenSheet() {
+    for (CWnd* window : OpenWindows()) {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(window)) {
+            return sheet;
+        }
+    }
+    return nullptr;
+}
+
+std::string Sjis(std::string_view utf8) {
+    return Utf8ToCp932Exact(utf8).value();
+}
+
+class DevicePageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GuiStarted()) {
+            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        }
+        host_ = std::make_unique<WxUiHost>();
+        SetUiHost(host_.get());
+        SetResourceProvider(&ProgramResources());
+    }
+    void TearDown() override {
+        SetResourceProvider(nullptr);
+        SetUiHost(nullptr);
+    }
+
+    std::unique_ptr<WxUiHost> host_;
+};
+
+TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeServer) {
+    HomeServerOptions options;
+    options.bindAddress = "127.0.0.2";
+    options.udpPort = 0;
+    options.httpPort = 0;
+    options.units = kDemoUnits;
+    options.childUnits = DemoChildUnits();
+    options.initialRecord = BuildDemoRecord();
+    HomeServerEmulator server(options);
+    const HomeServerPorts ports = server.Start();
+
+    DeviceWizardApp app;
+    app.SetEnvironment(LoopbackEnvironment(kDemoLoopbackAddress, ports.udp, ports.http));
+    app.m_homeServerAddress = kDemoLoopbackAddress;
+    UnitStateArray states{};
+    const ChildUnits units = server.Units();
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        states[u].unitKind = static_cast<int>(units[u].kind);
+        for (int e = 0; e < kUnitEntryCount; ++e) {
+            states[u].entryRegistered[e] = units[u].entryPresent[e] ? 1 : 0;
+        }
+    }
+    app.SetUnitStates(states);
+    app.SetSheetFactory(
+        [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+
+    std::string shownName;  // CP932, the page's model of the combo after the timer
+    wxString widgetName;    // what the widget shows
+    std::string pagePicture;
+    std::string dialogPicture;
+    std::atomic<bool> written{false};
+    std::thread user([&] {
+        const auto closeSheet = [&] {
+            OnUiThread([&] {
+                app.m_readFailed = true;  // closes without the question
+                if (CPropertySheet* sheet = OpenSheet()) {
+                    sheet->PostMessage(WM_CLOSE);
+                }
+            });
+        };
+        CPropertySheet* sheet = nullptr;
+        if (!WaitFor([&] { return FindShown("N640設定").has_value(); }, seconds(20)) ||
+            !OnUiThread([&] {
+                sheet = OpenSheet();
+                if (sheet != nullptr) {
+                    input::TabChosen(*sheet, 2);
+                }
+            }) ||
+            sheet == nullptr) {
+            ADD_FAILURE() << "no sheet: " << WindowTitles();
+            closeSheet();
+            return;
+        }
+        std::this_thread::sleep_for(milliseconds(500));  // painted
+
+        // Appliance 2 of the power-tap unit: click into it, select all, type ｶﾞｽ.
+        wxPoint point;
+        OnUiThread([&] {
+            if (wxComboBox* combo = FindCombo(wxString::FromUTF8("テレビ大"))) {
+                const wxRect rect = combo->GetScreenRect();
+                point = wxPoint(rect.x + 20, rect.y + rect.height / 2);
+            }
+        });
+        if (point == wxPoint() ||
+            !RunProgram({"xdotool", "mousemove", "--sync", std::to_string(point.x),
+                         std::to_string(point.y), "click", "1"}) ||
+            !RunProgram({"xdotool", "key", "ctrl+a"}) ||
+            !RunProgram({"xdotool", "type", "--delay", "60", "ｶﾞｽ"})) {
+            ADD_FAILURE() << "could not type into the name combo";
+            closeSheet();
+            return;
+        }
+        const std::string expected = Sjis("ガス");
+        WaitFor(
+            [&] {
+                OnUiThread([&] {
+                    auto* page = dynamic_cast<CChildName*>(sheet->GetPage(2));
+                    shownName = page->ControlModelOf(kDeviceUnitControls[1].nameCombo[1])->Text();
+                    if (wxComboBox* combo = FindCombo(wxString::FromUTF8("ガス"))) {
+                        widgetName = combo->GetValue();
+                    }
+                });
+                return shownName == expected;
+            },
+            seconds(5));
+        pagePicture = SaveScreenshot("device-page");
+
+        // The dialog of appliance 1 of the sensor unit, then Escape.
+        PostToUiThread([&] {
+            auto* page = dynamic_cast<CChildName*>(sheet->GetPage(2));
+            input::Clicked(*page, kDeviceUnitControls[0].mailButton[0]);
+        });
+        std::optional<ShownWindow> dialog;
+        WaitFor([&] { return (dialog = FindShown("センサー メール送信設定")).has_value(); },
+                seconds(10));
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog: " << WindowTitles();
+            closeSheet();
+            return;
+        }
+        std::this_thread::sleep_for(milliseconds(500));
+        dialogPicture = SaveScreenshot("mail-send-time-dialog");
+        PressKeyIn(*dialog, "Escape");
+        WaitFor([&] { return !FindShown("センサー メール送信設定").has_value(); }, seconds(10));
+
+        // "全データ送信", then OK in "設定完了".
+        PostToUiThread([&] { input::SheetButton(*sheet, IDOK); });
+        std::optional<ShownWindow> done;
+        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(20));
+        if (!done) {
+            ADD_FAILURE() << "no 設定完了: " << WindowTitles();
+            closeSheet();
+            return;
+        }
+        written = true;
+        PressKeyIn(*done, "Return");
+    });
+    app.RunSheet();
+    user.join();
+
+    EXPECT_EQ(shownName, Sjis("ガス"));
+    EXPECT_EQ(widgetName, wxString::FromUTF8("ガス"));
+    EXPECT_FALSE(pagePicture.empty());
+    EXPECT_FALSE(dialogPicture.empty());
+    ASSERT_TRUE(written);
+    SettingsRecordData record;
+    const std::vector<std::uint8_t> bytes = server.Record();
+    ASSERT_EQ(DecodeRecord(bytes.data(), bytes.size(), record), 0);
+    EXPECT_EQ(record.entryName[1][1], Sjis("ガス"));
+    EXPECT_EQ(record.entryName[2][4], "");  // the absent entry of the remote-control unit
+    server.Stop();
+}
+
+}  // namespace
+}  // namespace n640::testing
