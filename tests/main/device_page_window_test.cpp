@@ -128,6 +128,7 @@ protected:
     }
 
     std::unique_ptr<WxUiHost> host_;
+    wxComboBox* focused_ = nullptr;  // the name combo typed into (user-interface thread only)
 };
 
 TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeServer) {
@@ -164,6 +165,13 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
     std::thread user([&] {
         const auto closeSheet = [&] {
             OnUiThread([&] {
+                for (CWnd* window : OpenWindows()) {  // a dialog still open over the sheet
+                    auto* dialog = dynamic_cast<CDialog*>(window);
+                    if (dialog != nullptr && dynamic_cast<CPropertyPage*>(window) == nullptr &&
+                        dialog->IsModalRunning()) {
+                        dialog->EndDialog(IDCANCEL);
+                    }
+                }
                 app.m_readFailed = true;  // closes without the question
                 if (CPropertySheet* sheet = OpenSheet()) {
                     sheet->PostMessage(WM_CLOSE);
@@ -185,36 +193,39 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
         }
         std::this_thread::sleep_for(milliseconds(500));  // painted
 
-        // Appliance 2 of the power-tap unit: click into it, select all, type ｶﾞｽ.
-        wxPoint point;
-        OnUiThread([&] {
-            if (wxComboBox* combo = FindCombo(wxString::FromUTF8("テレビ大"))) {
-                const wxRect rect = combo->GetScreenRect();
-                point = wxPoint(rect.x + 20, rect.y + rect.height / 2);
-            }
-        });
-        if (point == wxPoint() ||
-            !RunProgram({"xdotool", "mousemove", "--sync", std::to_string(point.x),
-                         std::to_string(point.y), "click", "1"}) ||
-            !RunProgram({"xdotool", "key", "ctrl+a"}) ||
-            !RunProgram({"xdotool", "type", "--delay", "60", "ｶﾞｽ"})) {
-            ADD_FAILURE() << "could not type into the name combo";
-            closeSheet();
-            return;
-        }
+        // Appliance 2 of the power-tap unit: click into it, select all, type ｶﾞｽ. xdotool
+        // types a character missing from the keyboard map by remapping a spare key for it; a
+        // key event that reaches the toolkit after the map was put back is lost, so the typing
+        // is tried again (at most three times) when the name did not come out whole.
         const std::string expected = Sjis("ガス");
-        WaitFor(
-            [&] {
-                OnUiThread([&] {
-                    auto* page = dynamic_cast<CChildName*>(sheet->GetPage(2));
-                    shownName = page->ControlModelOf(kDeviceUnitControls[1].nameCombo[1])->Text();
-                    if (wxComboBox* combo = FindCombo(wxString::FromUTF8("ガス"))) {
-                        widgetName = combo->GetValue();
-                    }
-                });
-                return shownName == expected;
-            },
-            seconds(5));
+        const auto readName = [&] {
+            OnUiThread([&] {
+                auto* page = dynamic_cast<CChildName*>(sheet->GetPage(2));
+                shownName = page->ControlModelOf(kDeviceUnitControls[1].nameCombo[1])->Text();
+                widgetName = focused_ != nullptr ? focused_->GetValue() : wxString();
+            });
+            return shownName == expected && widgetName == wxString::FromUTF8("ガス");
+        };
+        for (int attempt = 0; attempt < 3 && !readName(); ++attempt) {
+            wxPoint point;
+            OnUiThread([&] {
+                if (focused_ == nullptr) {
+                    focused_ = FindCombo(wxString::FromUTF8("テレビ大"));
+                }
+                if (focused_ != nullptr) {
+                    const wxRect rect = focused_->GetScreenRect();
+                    point = wxPoint(rect.x + 20, rect.y + rect.height / 2);
+                }
+            });
+            if (point == wxPoint() ||
+                !RunProgram({"xdotool", "mousemove", "--sync", std::to_string(point.x),
+                             std::to_string(point.y), "click", "1"}) ||
+                !RunProgram({"xdotool", "key", "ctrl+a"}) ||
+                !RunProgram({"xdotool", "type", "--delay", "60", "ｶﾞｽ"})) {
+                break;
+            }
+            WaitFor(readName, seconds(2));
+        }
         pagePicture = SaveScreenshot("device-page");
 
         // The dialog of appliance 1 of the sensor unit, then Escape.
@@ -233,7 +244,12 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
         std::this_thread::sleep_for(milliseconds(500));
         dialogPicture = SaveScreenshot("mail-send-time-dialog");
         PressKeyIn(*dialog, "Escape");
-        WaitFor([&] { return !FindShown("センサー メール送信設定").has_value(); }, seconds(10));
+        if (!WaitFor([&] { return !FindShown("センサー メール送信設定").has_value(); },
+                     seconds(10))) {
+            ADD_FAILURE() << "Escape did not close the dialog: " << WindowTitles();
+            closeSheet();
+            return;
+        }
 
         // "全データ送信", then OK in "設定完了".
         PostToUiThread([&] { input::SheetButton(*sheet, IDOK); });
