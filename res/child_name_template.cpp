@@ -65,10 +65,10 @@ constexpr std::array<ControlSource, kControlCount> BuildControls() {
                          style::Auto | style::TabStop | style::Group | style::Disabled};
         controls[n++] = {ids.nameHeader, ControlKind::Static, u8"名称", At(u, {52, 60, 18, 8})};
         controls[n++] = {ids.powerHeader, ControlKind::Static, u8"電源検知：",
-                         At(u, {78, 60, 42, 8})};
+                         At(u, {72, 60, 41, 8})};
         controls[n++] = {ids.mailHeader, ControlKind::Static, u8"メール送信",
                          At(u, {93, 60, 42, 8})};
-        controls[n++] = {ids.wattageLabel, ControlKind::Static, u8"15W", At(u, {120, 60, 17, 8})};
+        controls[n++] = {ids.wattageLabel, ControlKind::Static, u8"15W", At(u, {113, 60, 25, 8})};
         for (int a = 0; a < kDeviceApplianceRows; ++a) {
             const auto row = static_cast<std::size_t>(a);
             const int y = 72 + kRowPitch * a;
