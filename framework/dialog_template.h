@@ -91,6 +91,9 @@ struct ControlTemplate {
     DluRect rect;
     std::uint32_t styles = 0;
     std::vector<std::string> items;  // CP932: initial items of a combo box, in template order
+    // CP932: what a screen reader calls the control, where the label found from the geometry
+    // would be wrong (framework/accessible_names.h); empty = found from the geometry.
+    std::string accessibleName = {};
 };
 
 // Window styles of the dialog itself.

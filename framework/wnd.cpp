@@ -622,6 +622,33 @@ void CWnd::SetTooltips(const n640::TooltipSettings& settings) {
     }
 }
 
+void CWnd::SetPictureText(int key, const CRect& area, const std::string& text) {
+    if (window_ == nullptr) {
+        return;
+    }
+    std::vector<n640::PictureText>& pictures = window_->pictures;
+    const auto found = std::find_if(pictures.begin(), pictures.end(),
+                                    [key](const n640::PictureText& p) { return p.key == key; });
+    if (text.empty()) {
+        if (found == pictures.end()) {
+            return;
+        }
+        pictures.erase(found);
+    } else if (found == pictures.end()) {
+        pictures.push_back({key, area, text});
+    } else if (found->area != area || found->text != text) {
+        *found = {key, area, text};
+    } else {
+        return;
+    }
+    window_->changes |= n640::window_change::Pictures;
+}
+
+const std::vector<n640::PictureText>& CWnd::PictureTexts() const {
+    static const std::vector<n640::PictureText> kNone;
+    return window_ != nullptr ? window_->pictures : kNone;
+}
+
 bool CWnd::HasTimer(UINT_PTR id) const {
     return window_ != nullptr && window_->timers.count(id) != 0;
 }

@@ -44,7 +44,17 @@ inline constexpr std::uint32_t Tooltips = 1u << 2;    // TooltipSettings
 inline constexpr std::uint32_t Pages = 1u << 3;       // sheet: a page was appended
 inline constexpr std::uint32_t ActivePage = 1u << 4;  // sheet: another page is current
 inline constexpr std::uint32_t Paint = 1u << 5;       // Invalidate() was called
+inline constexpr std::uint32_t Pictures = 1u << 6;    // PictureText entries
 }  // namespace window_change
+
+// A picture the window paints itself (a logo, a QR code), described in words for those who
+// cannot see it: screen readers read `text` (CP932) as a picture at `area` (client pixels).
+struct PictureText {
+    int key = 0;
+    CRect area;
+    std::string text;
+    bool operator==(const PictureText&) const = default;
+};
 
 // Tooltip settings of a window (set through CToolTipCtrl); texts are per control model.
 struct TooltipSettings {
@@ -135,6 +145,11 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void Invalidate(BOOL erase = TRUE);
     void UpdateWindow() {}
+    // Describes the picture this window paints at `area` (client pixels) in a short text for
+    // screen readers (n640::PictureText). `key` tells the window's pictures apart: a later call
+    // with the same key replaces the entry, one with an empty text removes it. Ignored while
+    // the window does not exist.
+    void SetPictureText(int key, const CRect& area, const std::string& text);
 
     // ---- The message map: handlers the window registers, usually in its constructor.
     // `code` is a notification code (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...). A later
@@ -172,6 +187,8 @@ public:
     std::uint32_t TakeWindowChanges();
     void MarkWindowChanged(std::uint32_t bits);
     const n640::TooltipSettings& Tooltips() const;
+    // The window's described pictures, in the order first described.
+    const std::vector<n640::PictureText>& PictureTexts() const;
     // Stores new settings; marks window_change::Tooltips when they differ.
     void SetTooltips(const n640::TooltipSettings& settings);
     // Runs the notification `code` of control `id` through the message map (the handler for

@@ -71,6 +71,11 @@ void CQRCord::LoadAccessUrl() {
     m_accessText = m_web.accessUri;
     m_fullText = m_accessText.empty() ? NoGlobalAddressText() : m_urlPrefix + m_accessText;
     BuildQrPicture();
+    if (m_pictureSide != 0) {
+        // A screen reader reads the picture as the text it holds.
+        const int side = m_pictureSide * kQrScale;
+        SetPictureText(kQrPictureKey, CRect(kQrPosition, CSize(side, side)), m_fullText);
+    }
     m_shownText = m_fullText;
     UpdateData(FALSE);
 }

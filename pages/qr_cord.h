@@ -46,6 +46,7 @@ public:
     static constexpr CPoint kQrPosition{200, 130};
     static constexpr int kQuietZone = 8;  // pixels = modules, on every side
     static constexpr int kQrScale = 2;
+    static constexpr int kQrPictureKey = 1;  // the QR code among the page's described pictures
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -38,8 +38,9 @@ DialogTemplate BuildDialogTemplate(const DialogSource& source) {
     tmpl.font.pointSize = source.fontPointSize;
     tmpl.styles = source.styles;
     for (const ControlSource& control : source.controls) {
-        ControlTemplate built{control.id,   control.kind,   ToCp932(control.text),
-                              control.rect, control.styles, {}};
+        ControlTemplate built{
+            control.id,     control.kind, ToCp932(control.text),          control.rect,
+            control.styles, {},           ToCp932(control.accessibleName)};
         for (std::u8string_view item : control.items) {
             built.items.push_back(ToCp932(item));
         }

@@ -29,6 +29,9 @@ struct ControlSource {
     std::uint32_t styles = 0;  // n640::style bits: group start, tab stop, read-only, password,
                                // auto-scroll, initial state (disabled, hidden, checked), ...
     std::span<const std::u8string_view> items = {};  // initial combo items, in order
+    // What a screen reader calls the control where the label next to it in the geometry
+    // would give a wrong name; empty = the label's text (framework/accessible_names.h).
+    std::u8string_view accessibleName = {};
 };
 
 struct DialogSource {

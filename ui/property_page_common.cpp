@@ -71,7 +71,10 @@ BOOL CPropertyPageCommon::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
 BOOL CPropertyPageCommon::OnInitDialog() {
     const BOOL result = CPropertyPage::OnInitDialog();
     CreateTooltips();
-    m_logo.LoadBitmap(IDB_LOGO);
+    if (m_logo.LoadBitmap(IDB_LOGO)) {
+        const CSize size = m_logo.GetSize();
+        SetPictureText(IDB_LOGO, CRect(kLogoPosition, size), kLogoText);
+    }
     return result;
 }
 

@@ -22,8 +22,9 @@
 //   200 ms and a pop-down after 20000 ms; PreTranslateMessage relays the mouse messages
 //   (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) and keeps the tip width at m_maxTipWidth
 //   pixels (400 unless a page sets another).
-// - Logo: OnInitDialog loads bitmap 175; OnPaint draws it at client pixel (345, 0) at its own
-//   size, its light grey (192, 192, 192) pixels left out. Pages that paint more override
+// - Logo: OnInitDialog loads bitmap 175 and describes it as "KRM-N640" for screen readers;
+//   OnPaint draws it at client pixel (345, 0) at its own size, its light grey
+//   (192, 192, 192) pixels left out. Pages that paint more override
 //   OnPaint and call DrawLogo themselves.
 //
 // Without a CKrmSetupWizApp (GetWizApp null) apply accepts and cancel asks the question.
@@ -49,6 +50,8 @@ public:
     static constexpr int kTooltipMaxWidth = 400;
     static constexpr CPoint kLogoPosition{345, 0};
     static constexpr COLORREF kLogoTransparent = RGB(192, 192, 192);
+    // What the logo reads to a screen reader.
+    static constexpr const char* kLogoText = "KRM-N640";
 
 protected:
     // Attaches tooltip `textId` (string table) to control `controlId`. FALSE when the page has

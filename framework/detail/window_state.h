@@ -30,6 +30,7 @@ struct WindowState {
     std::unordered_map<int, std::size_t> byId;    // first control with each id
     std::set<UINT_PTR> timers;
     TooltipSettings tooltips;
+    std::vector<PictureText> pictures;
     std::uint32_t changes = 0;
     int exchanging = 0;  // UpdateData calls running: control notifications are locked out
 };

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "framework/user_input.h"
+#include "framework/wx/accessibility.h"
 #include "framework/wx/check_list_ctrl.h"
 #include "framework/wx/compact_style.h"
 #include "framework/wx/ipv4_address_ctrl.h"
@@ -96,6 +97,38 @@ std::string CutToLimit(const std::string& cp932, std::size_t limit) {
     return cp932.substr(0, cut);
 }
 
+// A part of the window that the window paints itself (a logo, a QR code), as a child window
+// of its own so that it can carry a name: it paints the window's picture shifted to its place.
+class PictureArea final : public wxWindow {
+public:
+    PictureArea(wxWindow& parent, const wxRect& rect) {
+        // What the window leaves unpainted (the logo's background) shows the page through.
+        if (parent.IsTransparentBackgroundSupported()) {
+            SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
+        } else {
+            SetBackgroundColour(parent.GetBackgroundColour());
+        }
+        Create(&parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE);
+    }
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
+// A static's text as a screen reader should say it: one line, blanks not repeated.
+wxString SpokenText(const wxString& display) {
+    wxString spoken;
+    for (const wxUniChar c : display) {
+        const bool blank = c == ' ' || c == '\r' || c == '\n' || c == '\t';
+        if (!blank) {
+            spoken << c;
+        } else if (!spoken.empty() && spoken.Last() != ' ') {
+            spoken << ' ';
+        }
+    }
+    spoken.Trim();
+    return spoken;
+}
+
 long StaticAlignment(const ControlModel& model) {
     if (model.HasStyle(style::CenterText)) {
         return wxALIGN_CENTRE_HORIZONTAL;
@@ -152,6 +185,7 @@ void WindowView::Build() {
         CreateWidget(*control);
         BindInput(*control);
         Control& added = *control;
+        ordered_.push_back(&added);
         controls_.emplace(model, std::move(control));
         model->TakeChanges();
         Apply(added, change::All);
@@ -159,6 +193,12 @@ void WindowView::Build() {
     --applying_;
     window_.TakeWindowChanges();
     ApplyTooltips();
+    const DialogTemplate* tmpl = window_.WindowTemplate();
+    if (tmpl != nullptr && tmpl->controls.size() == ordered_.size()) {
+        labels_ = FindAccessibleLabels(*tmpl);
+    }
+    ApplyAccessibleNames();
+    ApplyPictures();
 }
 
 void WindowView::CreateWidget(Control& c) {
@@ -331,14 +371,22 @@ void WindowView::OnComboEvent(Control& c, wxEventType type, int selection) {
 
 std::uint32_t WindowView::Sync() {
     const std::uint32_t windowChanges = window_.TakeWindowChanges();
+    bool textChanged = false;
     ++applying_;
     for (auto& [model, control] : controls_) {
         const std::uint32_t changes = control->model->TakeChanges();
         if (changes != 0) {
             Apply(*control, changes);
         }
+        textChanged = textChanged || (changes & (change::Text | change::Font)) != 0;
     }
     --applying_;
+    if (textChanged) {
+        ApplyAccessibleNames();
+    }
+    if ((windowChanges & window_change::Pictures) != 0) {
+        ApplyPictures();
+    }
     if ((windowChanges & window_change::Tooltips) != 0) {
         ApplyTooltips();
     }
@@ -456,6 +504,12 @@ void WindowView::ApplyText(Control& c) {
     if (c.label != nullptr) {
         c.label->SetLabel(WrapToWidth(*c.label, display, c.label->GetSize().GetWidth()));
         c.label->Refresh();
+        // Drawn by us, so nothing tells a screen reader what it says but this. An empty static
+        // shows nothing and has nothing to read.
+        const wxString spoken = SpokenText(display);
+        SetAccessibleRole(*c.label,
+                          spoken.empty() ? AccessibleRole::Filler : AccessibleRole::Label);
+        SetAccessibleName(*c.label, spoken);
     } else if (c.button != nullptr || c.check != nullptr || c.group != nullptr) {
         c.widget->SetLabel(display);
     } else if (c.edit != nullptr ||
@@ -521,6 +575,54 @@ void WindowView::ApplyTooltips() {
                 target->SetToolTip(tip);
             }
         }
+    }
+}
+
+void WindowView::ApplyAccessibleNames() {
+    if (labels_.size() != ordered_.size()) {
+        return;
+    }
+    const DialogTemplate& tmpl = *window_.WindowTemplate();
+    std::vector<std::string> texts;
+    texts.reserve(ordered_.size());
+    for (const Control* control : ordered_) {
+        texts.push_back(control->model->Text());
+    }
+    for (std::size_t i = 0; i < ordered_.size(); ++i) {
+        Control& control = *ordered_[i];
+        const std::string name = AccessibleNameOf(tmpl, i, labels_[i], texts);
+        if (control.widget == nullptr || name.empty()) {
+            continue;
+        }
+        SetAccessibleName(*control.widget, SjisToDisplay(name));
+        const std::size_t label = labels_[i].label;
+        if (label != AccessibleLabel::kNone && ordered_[label]->widget != nullptr) {
+            LinkAccessibleLabel(*control.widget, *ordered_[label]->widget);
+        }
+    }
+}
+
+void WindowView::ApplyPictures() {
+    for (wxWindow* picture : pictures_) {
+        picture->Destroy();
+    }
+    pictures_.clear();
+    for (const PictureText& described : window_.PictureTexts()) {
+        const CRect& area = described.area;
+        const wxRect rect(area.left, area.top, area.Width(), area.Height());
+        auto* picture = new PictureArea(container_, rect);
+        picture->Bind(wxEVT_PAINT, [this, alive = alive_, picture, rect](wxPaintEvent&) {
+            wxPaintDC dc(picture);
+            if (!*alive) {
+                return;
+            }
+            dc.SetDeviceOrigin(-rect.x, -rect.y);
+            WxDeviceContext target(dc);
+            host_.Deliver([this, &target] { input::Paint(window_, target); });
+        });
+        SetAccessibleRole(*picture, AccessibleRole::Image);
+        SetAccessibleName(*picture, SjisToDisplay(described.text));
+        pictures_.push_back(picture);
     }
 }
 

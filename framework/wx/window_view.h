@@ -11,7 +11,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "framework/accessible_names.h"
 #include "framework/wnd.h"
 #include "framework/wx/dialog_units.h"
 
@@ -59,6 +61,12 @@ private:
     void ApplyItems(Control& control);
     void ApplyGeometry(Control& control);
     void ApplyTooltips();
+    // Names every field after its label (framework/accessible_names.h) on the accessibility
+    // interface, with the labels' current texts.
+    void ApplyAccessibleNames();
+    // One picture area per described picture (CWnd::PictureTexts): it paints its part of the
+    // window and reads as an image with the picture's text.
+    void ApplyPictures();
     void OnTextEdited(Control& control);
     void OnComboEvent(Control& control, wxEventType type, int selection);
     void DeliverFor(const Control& control, const std::function<void(CWnd&, int)>& action);
@@ -67,6 +75,9 @@ private:
     CWnd& window_;
     wxWindow& container_;
     std::map<const ControlModel*, std::unique_ptr<Control>> controls_;
+    std::vector<Control*> ordered_;        // template order
+    std::vector<AccessibleLabel> labels_;  // one per control of ordered_
+    std::vector<wxWindow*> pictures_;      // children of container_
     int applying_ = 0;                  // widget events are ours, not the user's
     const Control* editing_ = nullptr;  // the edit whose text event is being delivered
     std::shared_ptr<bool> alive_;

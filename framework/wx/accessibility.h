@@ -1,0 +1,25 @@
+#pragma once
+// What screen readers learn about our widgets: names, roles and label links on the desktop's
+// accessibility interface (ATK under GTK, read over AT-SPI). Native widgets describe
+// themselves; these calls fill in what they cannot know: the text of a static we draw
+// ourselves, the label a field stands beside, the words for a painted picture.
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+namespace n640 {
+
+enum class AccessibleRole { Label, Image, Filler };
+
+// Sets the name of `window` and of every part of it that can take the focus (the entry of a
+// combo box, the text view of a multi-line edit, the fields of an address control), so the
+// name is read whichever part the focus is on. Nothing changes when the name is already set.
+void SetAccessibleName(wxWindow& window, const wxString& name);
+// The name `window` shows on the accessibility interface (empty when none).
+wxString GetAccessibleName(const wxWindow& window);
+void SetAccessibleRole(wxWindow& window, AccessibleRole role);
+// Links `field` (and its focusable parts) to the `label` that names it: labelled-by one way,
+// label-for the other. Linking the same pair again adds nothing.
+void LinkAccessibleLabel(wxWindow& field, wxWindow& label);
+
+}  // namespace n640
