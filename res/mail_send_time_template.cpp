@@ -57,10 +57,10 @@ constexpr ControlSource kControls[] = {
      {14, 99, 178, 33}},
     {IDC_STATIC, ControlKind::GroupBox, u8"送信禁止時間帯", {7, 136, 189, 28}},
     {IDC_MST_QUIET_START, ControlKind::DropDownList, u8"", {14, 148, 56, 120}, kList,
-     kQuietStartItems},
+     kQuietStartItems, u8"送信禁止時間帯（開始）"},
     {IDC_STATIC, ControlKind::Static, u8"～", {76, 150, 10, 8}, style::CenterText},
     {IDC_MST_QUIET_END, ControlKind::DropDownList, u8"", {92, 148, 56, 120}, kList,
-     kQuietEndItems},
+     kQuietEndItems, u8"送信禁止時間帯（終了）"},
     {IDC_STATIC, ControlKind::Static,
      u8"「設定」ボタンを押しただけでは、設定はホームサーバーに反映\r\n"
      u8"されません。「全データ送信」を押して、ホームサーバーにデータを送信してください。",
