@@ -64,7 +64,22 @@ bool IsLabelKind(ControlKind kind) {
 
 class LabelFinder {
 public:
-    explicit LabelFinder(const DialogTemplate& tmpl) : controls_(tmpl.controls) {}
+    explicit LabelFinder(const DialogTemplate& tmpl)
+        : controls_(tmpl.controls), labelsAField_(tmpl.controls.size(), false) {
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            if (!IsField(i)) {
+                continue;
+            }
+            const std::optional<std::size_t> group = GroupOf(i);
+            std::optional<std::size_t> label = LeftLabel(i, group);
+            if (!label) {
+                label = AboveLabel(i, group);
+            }
+            if (label) {
+                labelsAField_[*label] = true;
+            }
+        }
+    }
 
     AccessibleLabel Find(std::size_t index) const {
         const ControlTemplate& control = controls_[index];
@@ -204,15 +219,20 @@ private:
         return best;
     }
 
-    // The group's title, or for an untitled group the topmost text inside it (a check box or
-    // static naming what the group is about), never `label` itself.
+    // What the label's part of the window is about: the group's title; else the nearest
+    // heading above the label and further left (a static that labels no field, such as
+    // "送信（SMTP)サーバー" over its rows); else the topmost text inside an untitled group (a
+    // check box or static naming what the group is about). Never `label` itself.
     std::optional<std::size_t> HeadingOf(const std::optional<std::size_t>& group,
                                          std::size_t label) const {
+        if (group && HasWordCharacter(controls_[*group].text)) {
+            return *group;
+        }
+        if (const std::optional<std::size_t> heading = OutdentedHeading(group, label)) {
+            return heading;
+        }
         if (!group) {
             return std::nullopt;
-        }
-        if (HasWordCharacter(controls_[*group].text)) {
-            return *group;
         }
         std::optional<std::size_t> best;
         for (std::size_t i = 0; i < controls_.size(); ++i) {
@@ -230,7 +250,25 @@ private:
         return best;
     }
 
+    std::optional<std::size_t> OutdentedHeading(const std::optional<std::size_t>& group,
+                                                std::size_t label) const {
+        const Box box = BoxOf(controls_[label]);
+        std::optional<std::size_t> best;
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            const Box other = BoxOf(controls_[i]);
+            if (i == label || labelsAField_[i] || !IsCandidate(i, group) ||
+                other.bottom > box.top + kSlack || other.left >= box.left) {
+                continue;
+            }
+            if (!best || other.bottom > BoxOf(controls_[*best]).bottom) {
+                best = i;
+            }
+        }
+        return best;
+    }
+
     const std::vector<ControlTemplate>& controls_;
+    std::vector<bool> labelsAField_;  // statics that label a field
 };
 
 // Whether the byte at `end - 1` is the lead byte of a two-byte character (counted from the

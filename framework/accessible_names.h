@@ -7,10 +7,11 @@
 // that labels it: the nearest one on its row to its left, or failing that the nearest one
 // above it (a static whose text is only punctuation, such as ":" or "－" between two fields,
 // labels nothing). Where the label alone does not tell the control apart (its text appears on
-// more than one static, or several controls of a row share it), the heading of the group box
-// the control sits in comes first (the box's title, or for an untitled box the text at its top,
-// such as a check box naming a unit) and a column heading directly above the control comes
-// last. A control inside a titled group box without a label of its own is named by the title.
+// more than one static, or several controls of a row share it), a heading comes first (the
+// title of the group box the control sits in; else the nearest static above the label and
+// further left that labels no field, such as a section heading over its rows; else, in an
+// untitled box, the text at its top, such as a check box naming a unit) and a column heading
+// directly above the control comes last. A control inside a titled group box without a label of its own is named by the title.
 // A template can give a control's name outright (ControlTemplate::accessibleName).
 //
 // The name is made from the controls' current texts, so it follows a label the program
