@@ -4,6 +4,7 @@
 // decoders read from it encodes again into a valid record.
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "record/record_codec.h"
@@ -19,8 +20,19 @@ void Require(bool condition) {
 void RunEveryDecoder(const std::uint8_t* data, std::size_t size) {
     SettingsRecordData d;
     DecodeUnitRegistration(data, size, d.unitRegistered);
-    for (int u = -1; u <= kRecordUnitCount; ++u) {
-        for (int e = -1; e <= kRecordEntryCount; ++e) {
+    // The first and last entry, the places just outside, and one place the input picks
+    // (DecodeRecord has read every place up to the first failure already).
+    const int pickedUnit = size > 0 ? data[size - 1] % kRecordUnitCount : 0;
+    const int pickedEntry = size > 1 ? data[size - 2] % kRecordEntryCount : 0;
+    const std::pair<int, int> places[] = {{0, 0},
+                                          {kRecordUnitCount - 1, kRecordEntryCount - 1},
+                                          {pickedUnit, pickedEntry},
+                                          {-1, 0},
+                                          {0, -1},
+                                          {kRecordUnitCount, 0},
+                                          {0, kRecordEntryCount}};
+    for (const auto& [u, e] : places) {
+        {
             std::string name;
             std::int8_t interval = 0;
             std::uint8_t hours = 0;
