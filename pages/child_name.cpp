@@ -65,17 +65,24 @@ bool IsBlankName(const std::string& name) {
 
 }  // namespace
 
+// Everything runs on the user-interface thread, so the semaphore can only be found taken by
+// a call made from inside a locked section; such a call does nothing instead of waiting.
 class CChildName::Lock {
 public:
-    explicit Lock(std::binary_semaphore& semaphore) : semaphore_(semaphore) {
-        semaphore_.acquire();
+    explicit Lock(std::binary_semaphore& semaphore)
+        : semaphore_(semaphore), held_(semaphore.try_acquire()) {}
+    ~Lock() {
+        if (held_) {
+            semaphore_.release();
+        }
     }
-    ~Lock() { semaphore_.release(); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
+    bool Held() const { return held_; }
 
 private:
     std::binary_semaphore& semaphore_;
+    bool held_;
 };
 
 CChildName::CChildName() : CPropertyPageCommon(IDD_CHILD_NAME) {
@@ -262,6 +269,9 @@ void CChildName::AdjustAppliance(int unit, int appliance) {
 void CChildName::OnNameEdited(int unit, int appliance) {
     {
         Lock lock(m_lock);
+        if (!lock.Held()) {
+            return;
+        }
         if (m_nameTimerId != 0) {
             KillTimer(m_nameTimerId);
         }
@@ -277,7 +287,7 @@ void CChildName::OnNameEdited(int unit, int appliance) {
 
 void CChildName::OnTimer(UINT_PTR id) {
     Lock lock(m_lock);
-    if (id == 0 || id != m_nameTimerId) {
+    if (!lock.Held() || id == 0 || id != m_nameTimerId) {
         return;
     }
     KillNameTimer();
@@ -371,7 +381,9 @@ void CChildName::Leave() {
     UpdateData(TRUE);
     {
         Lock lock(m_lock);
-        KillNameTimer();
+        if (lock.Held()) {
+            KillNameTimer();
+        }
     }
     for (int u = 0; u < kDeviceUnitCount; ++u) {
         for (int a = 0; a < kDeviceApplianceRows; ++a) {
