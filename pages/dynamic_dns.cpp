@@ -85,7 +85,7 @@ void CDynamicDNS::LoadSettings() {
             break;
     }
     m_class = m_network.internalClassB != 0 ? 1 : 0;
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 BOOL CDynamicDNS::OnKillActive() {
@@ -140,14 +140,14 @@ void CDynamicDNS::OnClickedNoDdns() {
     m_ddns.userName.clear();
     m_ddns.password.clear();
     m_ddns.updateUrl.clear();
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 void CDynamicDNS::OnClickedDynDns() {
     EnableFields(true, false);
     m_ddns.mode = kModeDynDns;
     m_ddns.updateUrl.clear();
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 void CDynamicDNS::OnClickedOtherDdns() {
@@ -156,12 +156,12 @@ void CDynamicDNS::OnClickedOtherDdns() {
     m_ddns.hostName.clear();
     m_ddns.userName.clear();
     m_ddns.password.clear();
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 void CDynamicDNS::OnClickedClass(int internalClass) {
     m_class = internalClass;
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 void CDynamicDNS::EnableFields(bool dynDns, bool updateUrl) {
@@ -182,9 +182,6 @@ void CDynamicDNS::EnableFields(bool dynDns, bool updateUrl) {
 // ---- Texts.
 
 void CDynamicDNS::OnChangedText(int id) {
-    if (m_showing) {
-        return;
-    }
     FilterSingleByteEdit(*this, id, TextOf(id));
 }
 
@@ -205,13 +202,4 @@ std::string& CDynamicDNS::TextOf(int id) {
         default:
             return m_ddns.updateUrl;
     }
-}
-
-void CDynamicDNS::ShowMembers() {
-    m_showing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_showing};
-    UpdateData(FALSE);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// CDynamicDNS: the optional page "高度なＩ Ｐ設定" (dialog 214), added by the TOP page's "高度な
-//設定". It edits the dynamic DNS settings the home server keeps (DdnsSettings; the wizard
+// CDynamicDNS: the optional page "高度なＩ Ｐ設定" (dialog 214), added by the TOP page's
+// "高度な設定". It edits the dynamic DNS settings the home server keeps (DdnsSettings; the wizard
 // itself never updates a DNS name) and the private address class the home server and its
 // child units use between themselves (NetworkSettings::internalClassB).
 //
@@ -58,12 +58,8 @@ private:
     void OnChangedText(int id);
     void FilterAllTexts();
     std::string& TextOf(int id);
-    // Shows the members in the controls. The change notifications that raises are not
-    // filtered again: the members hold what the page keeps.
-    void ShowMembers();
 
     DdnsSettings m_ddns;        // copy taken at activation; mode bound to 1010/1009/1216
     NetworkSettings m_network;  // copy taken at activation; only internalClassB changes
     int m_class = 0;            // 0 = class A (1011), 1 = class B (1012)
-    bool m_showing = false;
 };

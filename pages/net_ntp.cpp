@@ -37,7 +37,7 @@ void CNetNtp::LoadSettings() {
         m_network = app->GetNetworkSettings();
     }
     m_server = m_network.ntpServer;
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 BOOL CNetNtp::OnKillActive() {
@@ -67,20 +67,9 @@ bool CNetNtp::StoreSettings() {
 }
 
 void CNetNtp::OnChangedServer() {
-    if (!m_showing) {
-        FilterServer();
-    }
+    FilterServer();
 }
 
 void CNetNtp::FilterServer() {
     FilterSingleByteEdit(*this, IDC_NTP_SERVER, m_server);
-}
-
-void CNetNtp::ShowMembers() {
-    m_showing = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_showing};
-    UpdateData(FALSE);
 }

@@ -39,9 +39,7 @@ private:
     bool StoreSettings();
     void FilterServer();
     void OnChangedServer();
-    void ShowMembers();
 
     NetworkSettings m_network;  // copy taken at activation; only ntpServer changes
     std::string m_server;       // edit 1004
-    bool m_showing = false;
 };

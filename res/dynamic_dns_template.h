@@ -10,7 +10,7 @@ struct DialogTemplate;
 // Dynamic DNS: one radio group in this order (mode 0, 1, 2).
 inline constexpr int IDC_DDNS_NONE = 1010;    // "ダイナミックDNSを使用しない"
 inline constexpr int IDC_DDNS_DYNDNS = 1009;  // "DynDNSを使用する"
-inline constexpr int IDC_DDNS_OTHER = 1216;   // "DynDNS以外のダイナミックDNSを使用する"
+inline constexpr int IDC_DDNS_OTHER = 1216;  // "DynDNS以外のダイナミックDNSを使用する"
 // DynDNS account: labels and edits.
 inline constexpr int IDC_DDNS_HOST_LABEL = 1222;
 inline constexpr int IDC_DDNS_HOST = 1004;  // up to 100 bytes

@@ -5,6 +5,9 @@
 // sheet.
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 
 #include <chrono>
 #include <functional>
@@ -13,10 +16,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <wx/checkbox.h>
-#include <wx/statbox.h>
-#include <wx/stattext.h>
 
 #include "app/app_environment.h"
 #include "framework/framework.h"

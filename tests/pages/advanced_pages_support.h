@@ -33,8 +33,8 @@ struct ModelSnapshot {
     WebSettings web;
 
     static ModelSnapshot Of(const CKrmSetupWizApp& app) {
-        return {app.GetUnitNames(),       app.GetUnitStates(),   app.GetNetworkSettings(),
-                app.GetPopSettings(),     app.GetMailSendSettings(), app.GetDdnsSettings(),
+        return {app.GetUnitNames(),   app.GetUnitStates(),       app.GetNetworkSettings(),
+                app.GetPopSettings(), app.GetMailSendSettings(), app.GetDdnsSettings(),
                 app.GetWebSettings()};
     }
     bool operator==(const ModelSnapshot&) const = default;

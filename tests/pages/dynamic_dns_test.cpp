@@ -19,7 +19,7 @@
 namespace n640::testing {
 namespace {
 
-constexpr int kDynDnsFields[] = {IDC_DDNS_HOST_LABEL, IDC_DDNS_HOST,     IDC_DDNS_USER_LABEL,
+constexpr int kDynDnsFields[] = {IDC_DDNS_HOST_LABEL, IDC_DDNS_HOST,           IDC_DDNS_USER_LABEL,
                                  IDC_DDNS_USER,       IDC_DDNS_PASSWORD_LABEL, IDC_DDNS_PASSWORD};
 constexpr int kUrlFields[] = {IDC_DDNS_URL_LABEL, IDC_DDNS_UPDATE_URL};
 
@@ -85,8 +85,8 @@ TEST_F(DynamicDnsTest, ActivationShowsTheStoredModeWithItsFields) {
          Ddns(1, "home.example.org", "user1", "pw", "")},
         {"another service with its URL", Ddns(2, "", "", "", "http://ddns.example.net/u?h=1"),
          Ddns(2, "", "", "", "http://ddns.example.net/u?h=1")},
-        {"mode 0 with leftovers shows empty fields", Ddns(0, "old.example.org", "u", "p", "http://x"),
-         Ddns(0, "", "", "", "")},
+        {"mode 0 with leftovers shows empty fields",
+         Ddns(0, "old.example.org", "u", "p", "http://x"), Ddns(0, "", "", "", "")},
         {"DynDNS drops a leftover URL", Ddns(1, "h.example.org", "u", "p", "http://x"),
          Ddns(1, "h.example.org", "u", "p", "")},
         {"another service drops the account", Ddns(2, "h", "u", "p", "http://x"),
@@ -137,17 +137,24 @@ TEST_F(DynamicDnsTest, LeavingListsTheEmptyFieldsOfTheModeInOrderAndStoresNothin
         std::vector<int> messages;  // string ids, in the order listed
     };
     const Case cases[] = {
-        {"DynDNS, all three empty", IDC_DDNS_DYNDNS, {},
+        {"DynDNS, all three empty",
+         IDC_DDNS_DYNDNS,
+         {},
          {IDS_ERR_DDNS_HOST_EMPTY, IDS_ERR_DDNS_USER_EMPTY, IDS_ERR_DDNS_PASSWORD_EMPTY}},
-        {"DynDNS, host given", IDC_DDNS_DYNDNS, {{IDC_DDNS_HOST, "h.example.org"}},
+        {"DynDNS, host given",
+         IDC_DDNS_DYNDNS,
+         {{IDC_DDNS_HOST, "h.example.org"}},
          {IDS_ERR_DDNS_USER_EMPTY, IDS_ERR_DDNS_PASSWORD_EMPTY}},
-        {"DynDNS, password only missing", IDC_DDNS_DYNDNS,
+        {"DynDNS, password only missing",
+         IDC_DDNS_DYNDNS,
          {{IDC_DDNS_HOST, "h.example.org"}, {IDC_DDNS_USER, "u"}},
          {IDS_ERR_DDNS_PASSWORD_EMPTY}},
-        {"DynDNS, user only missing", IDC_DDNS_DYNDNS,
+        {"DynDNS, user only missing",
+         IDC_DDNS_DYNDNS,
          {{IDC_DDNS_HOST, "h.example.org"}, {IDC_DDNS_PASSWORD, "p"}},
          {IDS_ERR_DDNS_USER_EMPTY}},
-        {"DynDNS, host of kanji only", IDC_DDNS_DYNDNS,
+        {"DynDNS, host of kanji only",
+         IDC_DDNS_DYNDNS,
          {{IDC_DDNS_HOST, "\x8a\xbf\x8e\x9a"}, {IDC_DDNS_USER, "u"}, {IDC_DDNS_PASSWORD, "p"}},
          {IDS_ERR_DDNS_HOST_EMPTY}},
         {"another service without URL", IDC_DDNS_OTHER, {}, {IDS_ERR_DDNS_UPDATE_URL_EMPTY}},
@@ -249,8 +256,8 @@ TEST_F(DynamicDnsTest, InternalClassIsStoredAsZeroOrOne) {
         RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
             CDynamicDNS& page = Open(sheet, Ddns(0, "", "", "", ""), c.stored);
             EXPECT_EQ(Checked(page, c.shownButton), 1);
-            const int other = c.shownButton == IDC_INTERNAL_CLASS_A ? IDC_INTERNAL_CLASS_B
-                                                                    : IDC_INTERNAL_CLASS_A;
+            const int other =
+                c.shownButton == IDC_INTERNAL_CLASS_A ? IDC_INTERNAL_CLASS_B : IDC_INTERNAL_CLASS_A;
             EXPECT_EQ(Checked(page, other), 0);
             if (c.click != 0) {
                 host_.Click(page, c.click);

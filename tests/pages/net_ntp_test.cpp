@@ -37,15 +37,16 @@ TEST_F(NetNtpTest, ShowsTheStoredNameAndNamesTheDefaultServerInItsLabel) {
         EXPECT_EQ(Shown(page), "ntp.example.jp");
         EXPECT_EQ(page.ControlModelOf(IDC_NTP_SERVER)->TextLimit(), 100u);
         EXPECT_EQ(sheet.GetPage(kNetNtpTab)->TabText(), Sjis("時刻設定"));
-        const std::string label = Sjis("初期NTPサーバー名：「") + std::string(DefaultNtpServerName()) +
-                                  Sjis("」");
+        const std::string label =
+            Sjis("初期NTPサーバー名：「") + std::string(DefaultNtpServerName()) + Sjis("」");
         bool found = false;
         for (const ControlModel* model : page.ControlModels()) {
             found = found || model->Text() == label;
         }
         EXPECT_TRUE(found);
         EXPECT_FALSE(DefaultNtpServerName().empty());
-        EXPECT_EQ(page.ControlModelOf(IDC_NTP_SERVER)->TooltipText(), LoadString(IDS_TIP_NTP_SERVER));
+        EXPECT_EQ(page.ControlModelOf(IDC_NTP_SERVER)->TooltipText(),
+                  LoadString(IDS_TIP_NTP_SERVER));
         host_.MouseMove(page, IDC_NTP_SERVER);
         EXPECT_EQ(page.Tooltips().maxWidth, 400);
         ExpectLogo(host_, page);
@@ -56,12 +57,13 @@ TEST_F(NetNtpTest, ShowsTheStoredNameAndNamesTheDefaultServerInItsLabel) {
 TEST_F(NetNtpTest, TypedNameIsStoredInAsciiAndAnEmptyNameIsRefused) {
     struct Case {
         const char* name;
-        std::string typed;  // CP932, replacing the whole field
+        std::string typed;   // CP932, replacing the whole field
         std::string stored;  // empty: refused with 184
     };
     const Case cases[] = {
         {"plain name", "ntp1.example.jp", "ntp1.example.jp"},
-        {"full-width letters and digits", Sjis("ｎｔｐ２．ｅｘａｍｐｌｅ．ｎｅｔ"), "ntp2.example.net"},
+        {"full-width letters and digits", Sjis("ｎｔｐ２．ｅｘａｍｐｌｅ．ｎｅｔ"),
+         "ntp2.example.net"},
         {"half-width kana and kanji dropped", Sjis("ﾀｲﾑtime時刻.example.org"), "time.example.org"},
         {"an address", Sjis("１９２．０．２．１２３"), "192.0.2.123"},
         {"kanji only", Sjis("時刻"), ""},
