@@ -3,7 +3,7 @@
 #include "platform/ipv4_address.h"
 #include "sim/demo_record.h"
 
-DemoServer::DemoServer() {
+DemoServer::DemoServer(std::optional<std::filesystem::path> stateFile) {
     n640::HomeServerOptions options;
     options.bindAddress = n640::FormatIpv4(kDemoLoopbackAddress);
     options.udpPort = 0;
@@ -11,11 +11,14 @@ DemoServer::DemoServer() {
     options.units = n640::kDemoUnits;
     options.childUnits = n640::DemoChildUnits();
     options.initialRecord = n640::BuildDemoRecord(n640::kDemoUnits);
+    options.stateFile = std::move(stateFile);
     server_ = std::make_unique<n640::HomeServerEmulator>(std::move(options));
     ports_ = server_->Start();
 }
 
-DemoServer::~DemoServer() { server_->Stop(); }
+DemoServer::~DemoServer() {
+    server_->Stop();
+}
 
 AppEnvironment DemoServer::Environment() const {
     return LoopbackEnvironment(kDemoLoopbackAddress, ports_.udp, ports_.http);

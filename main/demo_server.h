@@ -4,17 +4,22 @@
 // on an RF sensor unit, a power-tap unit and a remote-control unit; mail settings filled in).
 // The wizard is pointed at it alone: its interface table lists only 127.0.0.2/32, the pass
 // without interfaces goes there too, and HTTP goes to the emulator's port. Nothing leaves
-// loopback.
+// loopback. The record lives in memory, or in a state file that outlasts the run.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/app_environment.h"
 #include "sim/home_server_emulator.h"
 
 class DemoServer {
 public:
-    // Starts the emulator; throws n640::HomeServerStartError when it cannot bind.
-    DemoServer();
+    // Starts the emulator; throws n640::HomeServerStartError when it cannot bind or cannot use
+    // the state file. With `stateFile` the record is kept in that file: read when it exists
+    // (it must hold a valid record), created from the demo record when it does not, replaced
+    // by every write the wizard makes. Without it the record lives in memory.
+    explicit DemoServer(std::optional<std::filesystem::path> stateFile = std::nullopt);
     ~DemoServer();  // stops the emulator
     DemoServer(const DemoServer&) = delete;
     DemoServer& operator=(const DemoServer&) = delete;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,7 @@ constexpr int kExitNoDisplay = 3;
 constexpr int kExitDemoFailed = 4;
 
 constexpr std::string_view kUsage =
-    "Usage: n640-setup [--demo] [--host ADDRESS]\n"
+    "Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS]\n"
     "\n"
     "The \"N640設定\" wizard for the KRM-N640 home server: it searches the local IPv4\n"
     "networks for the home server by UDP broadcast, checks its child units, reads its\n"
@@ -41,6 +42,11 @@ constexpr std::string_view kUsage =
     "           with demo settings: named appliances on three child units and mail\n"
     "           settings filled in. Only loopback is searched and contacted; nothing is\n"
     "           sent to the network. The settings live in memory and end with the program.\n"
+    "  --demo-state FILE\n"
+    "           With --demo: the demo's home server keeps its settings record in FILE\n"
+    "           instead of memory. FILE is created from the demo settings when it does\n"
+    "           not exist and is kept between runs, so what the wizard wrote can be\n"
+    "           looked at afterwards with 'n640-record show FILE'.\n"
     "  --host ADDRESS\n"
     "           Sends the search to the home server's IPv4 address ADDRESS alone (for\n"
     "           example 192.168.10.5) instead of broadcasting on the local networks, then\n"
@@ -51,6 +57,7 @@ constexpr std::string_view kUsage =
 
 struct Options {
     bool demo = false;
+    std::optional<std::filesystem::path> demoState;  // --demo-state
     bool help = false;
     std::uint32_t host = 0;  // --host; 0 when not given
 };
@@ -72,6 +79,22 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         const std::string_view argument(argv[i]);
         if (argument == "--demo") {
             options.demo = true;
+        } else if (argument == "--demo-state" || argument.starts_with("--demo-state=")) {
+            std::string_view value;
+            if (argument == "--demo-state") {
+                if (i + 1 == argc) {
+                    std::fputs("n640-setup: --demo-state needs a file name\n", stderr);
+                    return std::nullopt;
+                }
+                value = argv[++i];
+            } else {
+                value = argument.substr(std::string_view("--demo-state=").size());
+            }
+            if (value.empty()) {
+                std::fputs("n640-setup: --demo-state needs a file name\n", stderr);
+                return std::nullopt;
+            }
+            options.demoState = std::filesystem::path(value);
         } else if (argument == "--host" || argument.starts_with("--host=")) {
             std::string_view value;
             if (argument == "--host") {
@@ -94,6 +117,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             std::fprintf(stderr, "n640-setup: unknown argument '%s'\n", argv[i]);
             return std::nullopt;
         }
+    }
+    if (options.demoState && !options.demo) {
+        std::fputs("n640-setup: --demo-state goes with --demo\n", stderr);
+        return std::nullopt;
     }
     if (options.demo && options.host != 0 && !IsLoopbackAddress(options.host)) {
         std::fputs("n640-setup: with --demo, --host must be a loopback address (127.0.0.2)\n",
@@ -151,7 +178,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<DemoServer> demo;
     if (options->demo) {
         try {
-            demo = std::make_unique<DemoServer>();
+            demo = std::make_unique<DemoServer>(options->demoState);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "n640-setup: the demo home server cannot start: %s\n",
                          error.what());

@@ -276,6 +276,7 @@ void WindowView::BindInput(Control& c) {
                 OnTextEdited(*control);
             }
         });
+        BindCaretMoves(c, *c.edit);
     } else if (c.button != nullptr) {
         c.button->Bind(wxEVT_BUTTON, [this, alive = alive_, control](wxCommandEvent&) {
             if (!*alive) {
@@ -304,6 +305,9 @@ void WindowView::BindInput(Control& c) {
         c.combo->Bind(wxEVT_COMBOBOX_CLOSEUP, forward(wxEVT_COMBOBOX_CLOSEUP));
         c.combo->Bind(wxEVT_COMBOBOX, forward(wxEVT_COMBOBOX));
         c.combo->Bind(wxEVT_TEXT, forward(wxEVT_TEXT));
+        if (c.model->Kind() == ControlKind::DropDownCombo) {
+            BindCaretMoves(c, *c.combo);
+        }
     } else if (c.address != nullptr) {
         c.address->SetOnChange([this, alive = alive_, control] {
             if (!*alive || applying_ != 0) {
@@ -346,6 +350,36 @@ void WindowView::OnTextEdited(Control& c) {
     DeliverFor(
         c, [&text, start, end](CWnd& w, int id) { input::TextEdited(w, id, text, start, end); });
     editing_ = nullptr;
+}
+
+void WindowView::BindCaretMoves(Control& c, wxWindow& entry) {
+    const auto moved = [this, alive = alive_, control = &c](wxEvent& event) {
+        event.Skip();
+        if (*alive && applying_ == 0) {
+            OnCaretMoved(*control);
+        }
+    };
+    entry.Bind(wxEVT_KEY_UP, moved);
+    entry.Bind(wxEVT_LEFT_UP, moved);
+}
+
+void WindowView::OnCaretMoved(Control& c) {
+    wxTextEntry* entry =
+        c.edit != nullptr ? static_cast<wxTextEntry*>(c.edit) : static_cast<wxTextEntry*>(c.combo);
+    const bool multiline = IsMultiline(*c.model);
+    const std::string& text = c.model->Text();
+    if (FromTyped(entry->GetValue(), multiline) != text) {
+        return;  // the widget is about to show a rewritten text
+    }
+    long from = 0;
+    long to = 0;
+    entry->GetSelection(&from, &to);
+    const int start = std::min(ToBytes(text, from, multiline), static_cast<int>(text.size()));
+    const int end = std::min(ToBytes(text, to, multiline), static_cast<int>(text.size()));
+    if (start == c.model->SelStart() && end == c.model->SelEnd()) {
+        return;
+    }
+    DeliverFor(c, [start, end](CWnd& w, int id) { input::CaretMoved(w, id, start, end); });
 }
 
 void WindowView::OnComboEvent(Control& c, wxEventType type, int selection) {

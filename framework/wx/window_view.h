@@ -68,6 +68,10 @@ private:
     // window and reads as an image with the picture's text.
     void ApplyPictures();
     void OnTextEdited(Control& control);
+    // The user moved the caret of an edit (keys, clicks): the model's caret follows, so that
+    // a filter that rewrites the text later keeps it where the user put it.
+    void BindCaretMoves(Control& control, wxWindow& entry);
+    void OnCaretMoved(Control& control);
     void OnComboEvent(Control& control, wxEventType type, int selection);
     void DeliverFor(const Control& control, const std::function<void(CWnd&, int)>& action);
 

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,7 +34,10 @@ TEST(DemoTest, HelpSaysWhatTheProgramAndTheDemoDo) {
     ChildProcess child(BuiltProgram("n640-setup"), {"--help"});
     const std::string text = ReadAll(child);
     EXPECT_EQ(child.Wait(), 0);
-    EXPECT_NE(text.find("Usage: n640-setup [--demo] [--host ADDRESS]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS]"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("n640-record show FILE"), std::string::npos);
     EXPECT_NE(text.find("N640設定"), std::string::npos);
     EXPECT_NE(text.find("--demo"), std::string::npos);
     EXPECT_NE(text.find("127.0.0.2"), std::string::npos);
@@ -68,6 +73,43 @@ TEST(DemoTest, TypedAddressesThatNameNoReachableHostAreRefused) {
         EXPECT_EQ(child.Wait(), 2);
         EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
     }
+}
+
+TEST(DemoTest, DemoStateNeedsTheDemoAndAFileName) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"without --demo", {"--demo-state", "record.bin"}, "--demo-state goes with --demo"},
+        {"no file name", {"--demo", "--demo-state"}, "--demo-state needs a file name"},
+        {"empty file name", {"--demo", "--demo-state="}, "--demo-state needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
+        EXPECT_EQ(ReadAll(child), "");
+        EXPECT_EQ(child.Wait(), 2);
+        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
+    }
+}
+
+// A state file that holds no settings record ends the demo before any window opens, and is
+// left as it was.
+TEST(DemoTest, DemoStateThatHoldsNoRecordIsRefused) {
+    TempDir folder;
+    const std::filesystem::path file = folder.Path() / "state.bin";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "not a record";
+    }
+    ChildProcess child(BuiltProgram("n640-setup"), {"--demo", "--demo-state", file.string()});
+    EXPECT_EQ(ReadAll(child), "");
+    EXPECT_EQ(child.Wait(), 4);
+    EXPECT_NE(child.Errors().find("the demo home server cannot start"), std::string::npos)
+        << child.Errors();
+    EXPECT_EQ(std::filesystem::file_size(file), std::string("not a record").size());
 }
 
 // The demo on the test's display: search, check, then the sheet with the TOP page, whose

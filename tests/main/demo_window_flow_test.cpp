@@ -7,11 +7,16 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/settings_mapping.h"
+#include "sim/demo_record.h"
 #include "tests/main/gui_test.h"
 #include "tests/sim/child_process.h"
 #include "tests/support/free_port.h"
@@ -22,6 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::seconds;
+
+std::vector<std::uint8_t> ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The settings of a record as the wizard reads them.
+SettingsModelGroups Decoded(const std::vector<std::uint8_t>& record) {
+    SettingsModelGroups groups;
+    EXPECT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
+    return groups;
+}
 
 const std::string kSheetTitle = "N640設定";
 
@@ -36,11 +53,12 @@ protected:
     // Starts the demo with its single-instance lock in a folder of its own and `environment`
     // added, and waits for the sheet.
     std::optional<ShownWindow> StartDemo(
-        std::vector<std::pair<std::string, std::string>> environment = {}) {
+        std::vector<std::pair<std::string, std::string>> environment = {},
+        std::vector<std::string> arguments = {"--demo"}) {
         environment.emplace_back("XDG_RUNTIME_DIR", runtime_.Path().string());
         {
             const ScopedEnvironment scoped(environment);
-            demo_.emplace(BuiltProgram("n640-setup"), std::vector<std::string>{"--demo"});
+            demo_.emplace(BuiltProgram("n640-setup"), std::move(arguments));
         }
         std::optional<ShownWindow> sheet;
         // The search takes a tick, the check passes at its sixteenth tick of 500 ms.
@@ -75,6 +93,38 @@ TEST_F(DemoWindowFlowTest, SendAllShowsSettingsDoneAndOkEndsTheProgram) {
 
     ASSERT_TRUE(PressKeyIn(*done, "Return"));
     EXPECT_EQ(demo_->Wait(seconds(20)), 0);
+    ExpectNoAssertion();
+}
+
+// With --demo-state the record lives in a file: created from the demo record at start, and
+// replaced by the wizard's write, which changes nothing but the PC clock when nothing was
+// edited. A second run starts from the file.
+TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
+    TempDir folder;
+    const fs::path file = folder.Path() / "n640-state.bin";
+    const std::vector<std::string> arguments = {"--demo", "--demo-state", file.string()};
+    std::optional<ShownWindow> sheet = StartDemo({}, arguments);
+    ASSERT_TRUE(sheet) << WindowTitles();
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(ReadFile(file), BuildDemoRecord());
+
+    std::optional<ShownWindow> done;
+    for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+        ASSERT_TRUE(PressKeyIn(*sheet, "Return"));
+        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(5));
+    }
+    ASSERT_TRUE(done) << WindowTitles();
+    ASSERT_TRUE(PressKeyIn(*done, "Return"));
+    EXPECT_EQ(demo_->Wait(seconds(20)), 0);
+    const std::vector<std::uint8_t> written = ReadFile(file);
+    EXPECT_NE(written, BuildDemoRecord()) << "the write puts the PC clock into the record";
+    EXPECT_TRUE(Decoded(written) == Decoded(BuildDemoRecord()));
+
+    sheet = StartDemo({}, arguments);
+    ASSERT_TRUE(sheet) << WindowTitles();
+    EXPECT_EQ(ReadFile(file), written);
+    demo_->Signal(SIGTERM);
+    EXPECT_EQ(demo_->Wait(), 128 + SIGTERM);
     ExpectNoAssertion();
 }
 

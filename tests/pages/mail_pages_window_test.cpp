@@ -1,0 +1,292 @@
+// The two mail pages in real windows (label gui): the wizard sheet on the wx backend against
+// the emulator on loopback, driven through the X server as a person would (xdotool: clicks on
+// the tabs, the fields and "全データ送信", keys typed into the fields). What is typed ends up
+// filtered in the fields, and the record the emulator keeps holds it. A picture of each page
+// is saved under <build>/screenshots/.
+//
+// Characters outside the keyboard map (kana, full-width letters) are typed through keys that
+// the test first binds to their Unicode keysyms on spare key codes, as a Japanese keyboard
+// layout would carry them; GTK's input method then commits them like any typed character.
+// The full-width "＠" is not typed as a key: its Unicode keysym collides with the compose key
+// in the toolkit, so the scripted tests cover it.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/process.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/krm_setup_wiz_app.h"
+#include "app/settings_mapping.h"
+#include "framework/all.h"
+#include "framework/wx/wx_text.h"
+#include "framework/wx/wx_ui_host.h"
+#include "pages/setup_wiz_sheet.h"
+#include "platform/ipv4_address.h"
+#include "platform/text_encoding.h"
+#include "res/mail_page_templates.h"
+#include "res/resources.h"
+#include "sim/demo_record.h"
+#include "sim/home_server_emulator.h"
+#include "tests/framework_wx/wx_test_env.h"
+#include "tests/pages/x_keyboard.h"
+
+namespace n640::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr int kSendAddTab = 3;
+constexpr int kRcvSvrTab = 4;
+
+std::string Sjis(std::string_view utf8) {
+    return Utf8ToCp932Exact(utf8).value();
+}
+
+class WizardApp : public CKrmSetupWizApp {
+public:
+    using CKrmSetupWizApp::m_homeServerAddress;
+    using CKrmSetupWizApp::m_pSheet;
+    using CKrmSetupWizApp::RunSheet;
+};
+
+// Runs xdotool with `arguments` (no shell); true when it succeeded.
+bool Xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all = {"xdotool"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<const char*> argv;
+    for (const std::string& argument : all) {
+        argv.push_back(argument.c_str());
+    }
+    argv.push_back(nullptr);
+    return wxExecute(const_cast<char**>(argv.data()), wxEXEC_SYNC | wxEXEC_NOEVENTS) == 0;
+}
+
+// A real click at the screen position of `point` in `window`'s client coordinates.
+bool ClickAt(wxWindow& window, wxPoint point) {
+    const wxPoint screen = window.ClientToScreen(point);
+    return Xdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)}) &&
+           Xdotool({"click", "1"});
+}
+
+bool ClickMiddle(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    return ClickAt(window, wxPoint(size.x / 2, size.y / 2));
+}
+
+// Lets the toolkit work until `done` holds or `limit` has passed.
+bool PumpUntil(const std::function<bool()>& done, milliseconds limit = milliseconds(3000)) {
+    const auto end = steady_clock::now() + limit;
+    while (!done()) {
+        if (steady_clock::now() > end) {
+            return false;
+        }
+        test::PumpEvents();
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+}
+
+// Types `utf8` a key at a time, 60 ms apart, while the toolkit goes on handling what arrives
+// (as when a person types; a burst of keys queued at once arrives as one paste would).
+bool TypeKeys(const std::string& utf8) {
+    const char* argv[] = {"xdotool", "type", "--delay", "60", utf8.c_str(), nullptr};
+    const long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC);
+    if (pid <= 0) {
+        return false;
+    }
+    return PumpUntil([pid] { return !wxProcess::Exists(static_cast<int>(pid)); },
+                     milliseconds(10000));
+}
+
+class MailPagesWindowTest : public test::WxTest {
+protected:
+    void SetUp() override {
+        test::WxTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        HomeServerOptions options;
+        options.bindAddress = "127.0.0.1";
+        options.udpPort = 0;
+        options.httpPort = 0;
+        options.initialRecord = BuildDemoRecord();
+        server_ = std::make_unique<HomeServerEmulator>(std::move(options));
+        AppEnvironment environment;
+        environment.http.port = server_->Start().http;
+        app_.SetEnvironment(environment);
+        app_.m_homeServerAddress = kLoopbackAddress;
+        host_ = std::make_unique<WxUiHost>();
+        host_->SetMessageBoxRunner([this](wxWindow*, const MessageBoxRequest& request) {
+            boxes_.push_back(request.caption);
+            return MessageAnswer::Ok;
+        });
+        SetUiHost(host_.get());
+        SetResourceProvider(&ProgramResources());
+    }
+    void TearDown() override {
+        if (host_ == nullptr) {
+            return;
+        }
+        SetResourceProvider(nullptr);
+        SetUiHost(nullptr);
+        host_.reset();
+        test::PumpEvents();
+        server_->Stop();
+    }
+
+    // Runs the wizard sheet with `script` acting as the user inside its modal loop. A failed
+    // step closes the sheet so that the test cannot hang.
+    void RunWizard(const std::function<void(CPropertySheet&)>& script) {
+        app_.SetSheetFactory(
+            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+        wxTheApp->CallAfter([this, script] {
+            auto* sheet = static_cast<CPropertySheet*>(app_.m_pSheet);
+            ASSERT_NE(sheet, nullptr);
+            if (PumpUntil([&] { return host_->SheetViewOf(*sheet) != nullptr; })) {
+                script(*sheet);
+            }
+            if (!sheet->IsEndRequested()) {
+                host_->Deliver([sheet] { sheet->EndDialog(IDCANCEL); });
+            }
+        });
+        app_.RunSheet();
+    }
+
+    // Clicks the tab `index` of the sheet's notebook where the notebook says it is; a tab
+    // scrolled out of the row is brought in with the row's arrow at its right end.
+    bool ClickTab(CPropertySheet& sheet, int index) {
+        wxNotebook& notebook = host_->SheetViewOf(sheet)->Notebook();
+        for (int scroll = 0; scroll < 10; ++scroll) {
+            for (int y = 2; y < 40; y += 4) {
+                for (int x = 2; x < notebook.GetSize().x - 24; x += 4) {
+                    if (notebook.HitTest(wxPoint(x, y)) == index) {
+                        return ClickAt(notebook, wxPoint(x + 4, y)) &&
+                               PumpUntil([&] { return sheet.GetActiveIndex() == index; });
+                    }
+                }
+            }
+            if (!ClickAt(notebook, wxPoint(notebook.GetSize().x - 10, 14))) {
+                return false;
+            }
+            PumpUntil([] { return false; }, milliseconds(200));
+        }
+        return false;
+    }
+
+    // A picture of the screen once the toolkit has drawn what the models hold.
+    void Picture(const std::string& name) {
+        PumpUntil([] { return false; }, milliseconds(300));
+        EXPECT_FALSE(test::SaveScreenshot(name).empty());
+    }
+
+    wxTextCtrl& Field(CPropertySheet& sheet, int id) {
+        CWnd& page = *sheet.GetActivePage();
+        auto* field = dynamic_cast<wxTextCtrl*>(host_->ViewOf(page)->Widget(id));
+        EXPECT_NE(field, nullptr) << id;
+        return *field;
+    }
+
+    // Clicks into the field, empties it with the keyboard and types `utf8`.
+    bool TypeInto(CPropertySheet& sheet, int id, const std::string& utf8) {
+        wxTextCtrl& field = Field(sheet, id);
+        if (!ClickMiddle(field) || !PumpUntil([&] { return field.HasFocus(); })) {
+            return false;
+        }
+        MapKeysFor(utf8);
+        PumpUntil([] { return false; }, milliseconds(200));  // the toolkit takes the new map
+        return Xdotool({"key", "ctrl+a", "BackSpace"}) &&
+               PumpUntil([&] { return field.GetValue().empty(); }) && TypeKeys(utf8);
+    }
+
+    std::string Model(CPropertySheet& sheet, int id) {
+        return sheet.GetActivePage()->GetDlgItem(id)->GetWindowText();
+    }
+
+    // The field shows `utf8` with the caret at its end, and its model holds it too.
+    bool Shows(CPropertySheet& sheet, int id, std::string_view utf8) {
+        wxTextCtrl& field = Field(sheet, id);
+        const wxString expected = wxString::FromUTF8(utf8.data(), utf8.size());
+        const bool shown = PumpUntil([&] {
+            return Model(sheet, id) == Sjis(utf8) && field.GetValue() == expected &&
+                   field.GetInsertionPoint() == static_cast<long>(expected.length());
+        });
+        if (!shown) {
+            ADD_FAILURE() << "control " << id << " shows \"" << field.GetValue().utf8_str().data()
+                          << "\" with the caret at " << field.GetInsertionPoint()
+                          << ", its model holds \"" << SjisToWx(Model(sheet, id)).utf8_str().data()
+                          << "\" with the caret at "
+                          << sheet.GetActivePage()->ControlModelOf(id)->SelEnd();
+        }
+        return shown;
+    }
+
+    std::unique_ptr<HomeServerEmulator> server_;
+    std::unique_ptr<WxUiHost> host_;
+    WizardApp app_;
+    std::vector<wxString> boxes_;
+};
+
+TEST_F(MailPagesWindowTest, TypedTextIsFilteredAndWritten) {
+    RunWizard([this](CPropertySheet& sheet) {
+        ASSERT_TRUE(ClickTab(sheet, kSendAddTab));
+        // Half-width katakana in the subject: full-width 200 ms after the last key.
+        ASSERT_TRUE(TypeInto(sheet, IDC_MAIL_SUBJECT, "ｹﾞﾝｶﾝﾉﾗｲｷｬｸ"));
+        EXPECT_TRUE(Shows(sheet, IDC_MAIL_SUBJECT, "ゲンカンノライキャク"))
+            << Field(sheet, IDC_MAIL_SUBJECT).GetValue().utf8_str().data();
+        // Full-width letters in a destination: ASCII at once.
+        ASSERT_TRUE(TypeInto(sheet, IDC_MAIL_DESTINATION1 + 2, "ｐａｐａ@ｅｘ．ｊｐ"));
+        EXPECT_TRUE(Shows(sheet, IDC_MAIL_DESTINATION1 + 2, "papa@ex.jp"));
+        // Kana and kanji typed into an address are dropped.
+        ASSERT_TRUE(TypeInto(sheet, IDC_MAIL_DESTINATION5, "ﾏﾏmama漢@ex.jp"));
+        EXPECT_TRUE(Shows(sheet, IDC_MAIL_DESTINATION5, "mama@ex.jp"));
+        Picture("mail-send-page");
+
+        ASSERT_TRUE(ClickTab(sheet, kRcvSvrTab));
+        ASSERT_TRUE(TypeInto(sheet, IDC_SMTP_SERVER, "ｍａｉｌ．ｅｘ．ｊｐ"));
+        EXPECT_TRUE(Shows(sheet, IDC_SMTP_SERVER, "mail.ex.jp"));
+        ASSERT_TRUE(TypeInto(sheet, IDC_SMTP_PORT, "0x465"));
+        EXPECT_TRUE(Shows(sheet, IDC_SMTP_PORT, "465"));
+        // SMTP-AUTH on with a real click, then the account.
+        ASSERT_TRUE(ClickMiddle(*host_->ViewOf(*sheet.GetActivePage())->Widget(IDC_SMTP_AUTH)));
+        ASSERT_TRUE(PumpUntil([&] { return Field(sheet, IDC_SMTP_USER).IsEnabled(); }));
+        ASSERT_TRUE(TypeInto(sheet, IDC_SMTP_USER, "n640"));
+        ASSERT_TRUE(TypeInto(sheet, IDC_SMTP_PASSWORD, "ﾊﾟｽs3cret"));
+        EXPECT_TRUE(PumpUntil([&] { return Model(sheet, IDC_SMTP_PASSWORD) == "s3cret"; }));
+        Picture("mail-server-page");
+
+        // "全データ送信": the write, then "設定完了" (answered by the test).
+        wxButton* sendAll = host_->SheetViewOf(sheet)->Button(IDOK);
+        ASSERT_NE(sendAll, nullptr);
+        ASSERT_TRUE(ClickMiddle(*sendAll));
+        EXPECT_TRUE(PumpUntil([&] { return sheet.IsEndRequested(); }, milliseconds(10000)));
+    });
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], wxString::FromUTF8("設定完了"));
+
+    SettingsModelGroups written;
+    const std::vector<std::uint8_t> record = server_->Record();
+    ASSERT_EQ(DecodeSettings(record.data(), record.size(), written), 0);
+    EXPECT_EQ(written.mailSend.subject, Sjis("ゲンカンノライキャク"));
+    EXPECT_EQ(written.mailSend.destination[2], "papa@ex.jp");
+    EXPECT_EQ(written.mailSend.destination[4], "mama@ex.jp");
+    EXPECT_EQ(written.mailSend.smtpServer, "mail.ex.jp");
+    EXPECT_EQ(written.mailSend.smtpPort, 465);
+    EXPECT_EQ(written.mailSend.smtpUser, "n640");
+    EXPECT_EQ(written.mailSend.smtpPassword, "s3cret");
+}
+
+}  // namespace
+}  // namespace n640::testing
