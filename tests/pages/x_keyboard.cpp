@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace n640::testing {
 
@@ -31,6 +32,17 @@ void MapKeysFor(const std::string& utf8) {
         KeySym* end = map + (maxCode - minCode + 1) * perCode;
         return std::find(map, end, keysym) != end;
     };
+    // Keysyms this text needs; a code bound earlier to a keysym it does not need is free again.
+    std::vector<KeySym> needed;
+    for (const wxUniChar c : wxString::FromUTF8(utf8)) {
+        needed.push_back(0x01000000 | static_cast<KeySym>(c.GetValue()));
+    }
+    const auto isFree = [&](const KeySym* row) {
+        const bool empty = std::all_of(row, row + perCode, [](KeySym k) { return k == NoSymbol; });
+        const bool boundEarlier =
+            row[0] >= 0x01000100 && std::find(needed.begin(), needed.end(), row[0]) == needed.end();
+        return empty || boundEarlier;
+    };
     int code = maxCode;
     for (const wxUniChar c : wxString::FromUTF8(utf8)) {
         const KeySym keysym = 0x01000000 | static_cast<KeySym>(c.GetValue());
@@ -38,9 +50,7 @@ void MapKeysFor(const std::string& utf8) {
             continue;
         }
         for (; code >= minCode; --code) {
-            const KeySym* row = map + (code - minCode) * perCode;
-            if (!isModifier(code) &&
-                std::all_of(row, row + perCode, [](KeySym k) { return k == NoSymbol; })) {
+            if (!isModifier(code) && isFree(map + (code - minCode) * perCode)) {
                 break;
             }
         }
