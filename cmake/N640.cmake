@@ -49,6 +49,12 @@ function(n640_test name)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} n640_options GTest::gmock GTest::gtest_main)
   set(labels ${name} ${ARG_LABELS})
+  # Window tests get an X display of their own, so that tests running in parallel never share
+  # the pointer, the keyboard focus or the screen they take pictures of.
+  if("gui" IN_LIST ARG_LABELS)
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/tests/support/run-with-display)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     TEST_LIST ${target}_TESTS
