@@ -4,6 +4,7 @@
 // a style sheet lowers minimum heights and padding for the controls the dialogs use.
 
 class wxCheckBox;
+class wxWindow;
 
 namespace n640 {
 
@@ -15,5 +16,11 @@ bool InstallCompactStyle();
 // buttons are check boxes underneath because GTK cannot uncheck a single radio button, and
 // the program sets every button of a pair itself.
 void UseRadioLook(wxCheckBox& box);
+
+// Lets the label of a check box (or radio button) shrink below its text: cut with an ellipsis
+// where the rectangle is narrower than the text, and hidden with its gap while the text is
+// empty. GTK otherwise takes the whole text and the gap as the box's minimum width and, given
+// a narrower rectangle, logs a critical message at each layout.
+void LetLabelShrink(wxCheckBox& box);
 
 }  // namespace n640

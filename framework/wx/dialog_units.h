@@ -51,8 +51,9 @@ wxFont DialogUnitFont();
 DialogUnits DialogBaseUnits();
 
 // Maps a face name the program asks for to an installed face: the classic fixed-width gothic
-// ("ＭＳ ゴシック") becomes IPA Gothic; the proportional and user-interface faces ("ＭＳ Ｐゴシック",
-// "MS Shell Dlg", "MS UI Gothic") and an empty name become IPA P Gothic; others pass through.
+// ("ＭＳ ゴシック") becomes IPA Gothic; the proportional and user-interface faces ("ＭＳ
+// Ｐゴシック", "MS Shell Dlg", "MS UI Gothic") and an empty name become IPA P Gothic; others pass
+// through.
 wxString MapFaceName(const wxString& face);
 
 // The toolkit font for a font the program names: face mapped as above (CP932 name), point

@@ -21,6 +21,40 @@ bool IsAsciiWordChar(wxUniChar c) {
     return c.IsAscii() && c != ' ' && c != '\t';
 }
 
+// The line breaking of WrapToWidth with `measure` giving a line's width in pixels.
+template <typename Measure>
+wxString WrapLines(const wxString& text, int width, const Measure& measure) {
+    if (width <= 0) {
+        return text;
+    }
+    wxString result;
+    const wxArrayString paragraphs = wxSplit(text, '\n', '\0');
+    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+        wxString line;
+        for (const wxUniChar c : paragraphs[p]) {
+            if (!line.empty() && measure(line + c) > width) {
+                const int blank = line.Find(' ', true);
+                if (IsAsciiWordChar(c) && blank > 0 && IsAsciiWordChar(line.Last())) {
+                    result << line.Left(static_cast<size_t>(blank)) << '\n';
+                    line = line.Mid(static_cast<size_t>(blank) + 1);
+                } else {
+                    result << line << '\n';
+                    line.clear();
+                }
+                if (c == ' ') {
+                    continue;
+                }
+            }
+            line << c;
+        }
+        result << line;
+        if (p + 1 < paragraphs.size()) {
+            result << '\n';
+        }
+    }
+    return result;
+}
+
 // Width and height of `lines` ('\n' between lines) drawn line under line in `font`.
 wxSize LinesExtent(const wxFont& font, const wxString& lines, int* lineHeight) {
     wxScreenDC dc;
@@ -156,35 +190,16 @@ std::string RectText(const DluRect& r) {
 }  // namespace
 
 wxString WrapToWidth(const wxWindow& window, const wxString& text, int width) {
-    if (width <= 0) {
-        return text;
-    }
-    wxString result;
-    const wxArrayString paragraphs = wxSplit(text, '\n', '\0');
-    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-        wxString line;
-        for (const wxUniChar c : paragraphs[p]) {
-            if (!line.empty() && window.GetTextExtent(line + c).GetWidth() > width) {
-                const int blank = line.Find(' ', true);
-                if (IsAsciiWordChar(c) && blank > 0 && IsAsciiWordChar(line.Last())) {
-                    result << line.Left(static_cast<size_t>(blank)) << '\n';
-                    line = line.Mid(static_cast<size_t>(blank) + 1);
-                } else {
-                    result << line << '\n';
-                    line.clear();
-                }
-                if (c == ' ') {
-                    continue;
-                }
-            }
-            line << c;
-        }
-        result << line;
-        if (p + 1 < paragraphs.size()) {
-            result << '\n';
-        }
-    }
-    return result;
+    return WrapLines(text, width, [&window](const wxString& line) {
+        return window.GetTextExtent(line).GetWidth();
+    });
+}
+
+wxString WrapToWidth(const wxFont& font, const wxString& text, int width) {
+    wxScreenDC dc;
+    dc.SetFont(font);
+    return WrapLines(text, width,
+                     [&dc](const wxString& line) { return dc.GetTextExtent(line).GetWidth(); });
 }
 
 std::vector<TextMisfit> FindTextMisfits(const DialogTemplate& tmpl, const DialogUnits& units,
@@ -211,8 +226,7 @@ std::vector<TextMisfit> FindTextMisfits(const DialogTemplate& tmpl, const Dialog
             misfit.linesNeeded = layout.lines;
             lineHeight = layout.lineHeight;
             const bool widthFits = layout.extent.GetWidth() <= given.GetWidth();
-            misfit.fitTaller.cy =
-                widthFits ? UnitsForPixelsY(units, layout.extent.GetHeight()) : 0;
+            misfit.fitTaller.cy = widthFits ? UnitsForPixelsY(units, layout.extent.GetHeight()) : 0;
             misfit.fitWider.cx = 0;
             for (int cx = control.rect.cx + 1; cx <= kWidestUnits; ++cx) {
                 const int width = units.ToPixelsX(cx);
@@ -244,15 +258,13 @@ std::vector<TextMisfit> FindTextMisfits(const DialogTemplate& tmpl, const Dialog
 }
 
 std::string DescribeMisfit(const TextMisfit& misfit) {
-    std::string text = std::string(KindName(misfit.kind)) + " " +
-                       std::to_string(misfit.controlId) + " \"" + misfit.text + "\": needs " +
-                       std::to_string(misfit.needed.GetWidth()) + " x " +
-                       std::to_string(misfit.needed.GetHeight()) + " px (" +
-                       std::to_string(misfit.linesNeeded) + " lines), its rectangle " +
-                       RectText(misfit.rect) + " gives " +
-                       std::to_string(misfit.given.GetWidth()) + " x " +
-                       std::to_string(misfit.given.GetHeight()) + " px (" +
-                       std::to_string(misfit.linesGiven) + " lines); fits as";
+    std::string text =
+        std::string(KindName(misfit.kind)) + " " + std::to_string(misfit.controlId) + " \"" +
+        misfit.text + "\": needs " + std::to_string(misfit.needed.GetWidth()) + " x " +
+        std::to_string(misfit.needed.GetHeight()) + " px (" + std::to_string(misfit.linesNeeded) +
+        " lines), its rectangle " + RectText(misfit.rect) + " gives " +
+        std::to_string(misfit.given.GetWidth()) + " x " + std::to_string(misfit.given.GetHeight()) +
+        " px (" + std::to_string(misfit.linesGiven) + " lines); fits as";
     bool any = false;
     if (misfit.fitTaller.cy != 0) {
         text += " " + RectText(misfit.fitTaller);

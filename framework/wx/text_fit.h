@@ -7,6 +7,7 @@
 // their text on its lines (explicit line ends only) and need what GTK asks for them with the
 // compact style; a group box needs its title on one line.
 
+#include <wx/font.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -22,21 +23,23 @@ namespace n640 {
 // Japanese text breaks between any two characters; a run of ASCII breaks at its last blank
 // when the line has one, else between characters. A width of 0 or less leaves the text.
 wxString WrapToWidth(const wxWindow& window, const wxString& text, int width);
+// The same breaking measured in `font` (for text the toolkit shows itself, such as tooltips).
+wxString WrapToWidth(const wxFont& font, const wxString& text, int width);
 
 // A control whose text does not fit its rectangle.
 struct TextMisfit {
     int controlId = kNoControlId;
     ControlKind kind = ControlKind::Static;
-    std::string text;       // UTF-8, line ends as "\n"
-    DluRect rect;           // the template's rectangle
-    wxSize given;           // its size in pixels
-    wxSize needed;          // what the text needs, in pixels, at the given width
-    int linesNeeded = 1;    // lines the text takes at the given width
-    int linesGiven = 1;     // whole lines the given height shows
-    DluRect fitTaller;      // the smallest rectangle that fits by growing the height alone
-                            // (cx unchanged); cy 0 when no height does
-    DluRect fitWider;       // the smallest that fits by growing the width alone; cx 0 when
-                            // none up to 1000 units does
+    std::string text;     // UTF-8, line ends as "\n"
+    DluRect rect;         // the template's rectangle
+    wxSize given;         // its size in pixels
+    wxSize needed;        // what the text needs, in pixels, at the given width
+    int linesNeeded = 1;  // lines the text takes at the given width
+    int linesGiven = 1;   // whole lines the given height shows
+    DluRect fitTaller;    // the smallest rectangle that fits by growing the height alone
+                          // (cx unchanged); cy 0 when no height does
+    DluRect fitWider;     // the smallest that fits by growing the width alone; cx 0 when
+                          // none up to 1000 units does
 };
 
 // Lays out the texts of `tmpl` as the backend would show them, in children of `parent`

@@ -25,4 +25,10 @@ using AssertionSink = std::function<void(const std::string& description)>;
 // starts), on the UI thread; a later call replaces the sink.
 void InstallToolkitReporting(const std::string& program, AssertionSink sink = {});
 
+// Sends the warnings and critical messages of GTK and the libraries under it (domains Gtk,
+// Gdk, GLib, GLib-GObject, GLib-GIO, Pango, GdkPixbuf) to `sink` as "<domain>-<LEVEL>:
+// <message>" instead of standard error. For tests, which fail on them; the program leaves them
+// on standard error.
+void SendToolkitWarningsTo(AssertionSink sink);
+
 }  // namespace n640

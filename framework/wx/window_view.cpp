@@ -230,6 +230,7 @@ void WindowView::CreateWidget(Control& c) {
         case ControlKind::CheckBox:
         case ControlKind::RadioButton:
             c.widget = c.check = new wxCheckBox(parent, wxID_ANY, wxEmptyString, pos, size);
+            LetLabelShrink(*c.check);
             if (model.Kind() == ControlKind::RadioButton) {
                 UseRadioLook(*c.check);
             }
@@ -595,7 +596,11 @@ void WindowView::ApplyTooltips() {
             continue;
         }
         const std::string& text = model->TooltipText();
-        const wxString tip = show && !text.empty() ? SjisToDisplay(text) : wxString();
+        wxString tip = show && !text.empty() ? SjisToDisplay(text) : wxString();
+        if (!tip.empty() && settings.maxWidth > 0) {
+            // Tooltips show in the dialog font (compact style) and wrap at the window's width.
+            tip = WrapToWidth(DialogFont(), tip, settings.maxWidth);
+        }
         std::vector<wxWindow*> targets = {control->widget};
         if (control->address != nullptr) {
             for (int i = 0; i < 4; ++i) {

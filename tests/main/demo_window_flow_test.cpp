@@ -66,10 +66,12 @@ protected:
         return sheet;
     }
 
-    // The program's standard error; a toolkit assertion there fails the test.
+    // The program's standard error; a toolkit assertion or a GTK warning there fails the test.
     void ExpectNoAssertion() {
         const std::string errors = demo_->Errors();
-        EXPECT_EQ(errors.find("toolkit assertion"), std::string::npos) << errors;
+        for (const char* sign : {"toolkit assertion", "Gtk-WARNING", "Gtk-CRITICAL"}) {
+            EXPECT_EQ(errors.find(sign), std::string::npos) << errors;
+        }
     }
 
     TempDir runtime_;

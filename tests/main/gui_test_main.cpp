@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
             n640::InstallToolkitReporting("main_tests", [](const std::string& assertion) {
                 ADD_FAILURE() << "toolkit assertion: " << assertion;
             });
+            // So does a warning or critical message of GTK.
+            n640::SendToolkitWarningsTo([](const std::string& warning) {
+                ADD_FAILURE() << "toolkit warning: " << warning;
+            });
             n640::InstallCompactStyle();
         }
     }

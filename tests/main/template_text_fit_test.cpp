@@ -106,8 +106,8 @@ TEST(TemplateTextFitTest, EveryTextFitsItsRectangle) {
         tmpl.controls.front().text = LoadString(shown.stringId);
         for (const TextMisfit& misfit : MisfitsOf(tmpl, units)) {
             ADD_FAILURE() << "template " << tmpl.id << " \"" << Cp932ToUtf8(tmpl.caption)
-                          << "\", text " << shown.stringId << " at run time: "
-                          << DescribeMisfit(misfit);
+                          << "\", text " << shown.stringId
+                          << " at run time: " << DescribeMisfit(misfit);
         }
     }
 }
