@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -137,6 +138,7 @@ public:
         tips.Create(this);
         tips.SetDelayTime(TTDT_INITIAL, 200);
         tips.SetDelayTime(TTDT_AUTOPOP, 20000);
+        tips.SetMaxTipWidth(200);
         tips.AddTool(GetDlgItem(kCheck),
                      Sjis("IPアドレス、DNSサーバー、ルーターの設定を行うタブが追加されます。"));
         CWnd* link = GetDlgItem(kLink);
@@ -288,9 +290,18 @@ TEST_F(WxUiHostTest, DialogWithEveryControlKindIsShownAndDriven) {
                    ASSERT_EQ(terminals->GetCount(), 3u);
                    EXPECT_FALSE(terminals->Items()[1].enabled);
                    EXPECT_TRUE(Find<wxCheckBox>(dialog, kRadioA)->GetValue());
-                   EXPECT_EQ(
-                       Find<wxCheckBox>(dialog, kCheck)->GetToolTipText(),
-                       U("IPアドレス、DNSサーバー、ルーターの設定を行うタブが追加されます。"));
+                   // The tip wraps at the tooltip width, in the dialog font.
+                   wxString tip = Find<wxCheckBox>(dialog, kCheck)->GetToolTipText();
+                   const wxArrayString tipLines = wxSplit(tip, '\n', '\0');
+                   EXPECT_GT(tipLines.size(), 1u) << tip;
+                   wxScreenDC screen;
+                   screen.SetFont(DialogFont());
+                   for (const wxString& line : tipLines) {
+                       EXPECT_LE(screen.GetTextExtent(line).GetWidth(), 200) << line;
+                   }
+                   tip.Replace("\n", "");
+                   EXPECT_EQ(tip,
+                             U("IPアドレス、DNSサーバー、ルーターの設定を行うタブが追加されます。"));
                    EXPECT_EQ(Find<wxComboBox>(dialog, kCombo)->GetCount(), 3u);
                    EXPECT_LE(Find<wxComboBox>(dialog, kCombo)->GetSize().GetHeight(),
                              units.ToPixelsY(12) + 1);
