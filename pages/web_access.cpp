@@ -77,7 +77,7 @@ BOOL CWebAccess::OnInitDialog() {
     m_web.terminalId = {};
     m_web.terminalRegistered = {};
     m_web.terminalFlag = {};
-    ShowMembers();
+    UpdateData(FALSE);
     return TRUE;
 }
 
@@ -92,7 +92,7 @@ void CWebAccess::LoadWebSettings() {
     }
     m_loadedPassword = m_web.webPassword;
     FillTerminalList();
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 BOOL CWebAccess::OnKillActive() {
@@ -176,20 +176,10 @@ CCheckListBox& CWebAccess::TerminalList() {
     return *list;
 }
 
-// ---- Showing, typing and the check boxes.
-
-void CWebAccess::ShowMembers() {
-    // Showing the members changes the entries one after the other; the filter, which reads
-    // every control, must not run in between and take back an entry not shown yet.
-    m_showingMembers = true;
-    UpdateData(FALSE);
-    m_showingMembers = false;
-}
+// ---- Typing and the check boxes.
 
 void CWebAccess::OnChangePassword(int id) {
-    if (!m_showingMembers) {
-        FilterSingleByteEdit(*this, id, id == IDC_WEB_PASSWORD ? m_password : m_passwordConfirm);
-    }
+    FilterSingleByteEdit(*this, id, id == IDC_WEB_PASSWORD ? m_password : m_passwordConfirm);
 }
 
 void CWebAccess::OnClickedChangePassword() {
@@ -200,7 +190,7 @@ void CWebAccess::OnClickedChangePassword() {
         m_password.clear();
         m_passwordConfirm.clear();
     }
-    ShowMembers();
+    UpdateData(FALSE);
 }
 
 void CWebAccess::EnablePasswordControls(bool enable) {
@@ -227,7 +217,7 @@ bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
         if (!accepted) {
             m_password.clear();
             m_passwordConfirm.clear();
-            ShowMembers();
+            UpdateData(FALSE);
             AppendErrorMessage(errorText, IDS_ERR_WEB_PASSWORD_MISMATCH);
         }
     }

@@ -73,7 +73,6 @@ private:
     void EnableTerminalItems(bool restricted);
     bool ValidateWebSecurity(std::string& errorText);
     void StoreWebSecurity();
-    void ShowMembers();
     void OnChangePassword(int id);
     void OnClickedChangePassword();
     void OnClickedLoginRestriction();
@@ -85,6 +84,5 @@ private:
     std::string m_password;                                 // 1220
     std::string m_passwordConfirm;                          // 1221
     std::string m_loadedPassword;                           // `webPassword` as loaded on activation
-    bool m_showingMembers = false;                          // ShowMembers is running
     std::array<std::string, kTerminalCount> m_loadedNames;  // with their "<br>"
 };

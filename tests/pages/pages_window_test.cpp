@@ -78,7 +78,9 @@ protected:
         std::this_thread::sleep_for(delay);
         std::atomic<bool> done{false};
         PostToUiThread([&] {
-            step();
+            if (app_.m_pSheet != nullptr) {  // the sheet is shown
+                step();
+            }
             done = true;
         });
         while (!done) {

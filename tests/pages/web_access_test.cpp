@@ -4,6 +4,7 @@
 
 #include "pages/web_access.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
