@@ -91,6 +91,11 @@ void FillMail(SettingsRecordData& data) {
 void FillWeb(SettingsRecordData& data) {
     data.web.terminals[0] = RecordTerminal{1, "phone-0001", Sjis("お父さんの携帯"), 0};
     data.web.terminals[1] = RecordTerminal{1, "phone-0002", Sjis("お母さんの<br>携帯"), 0};
+    // A name wider than the wizard's list, which then scrolls sideways
+    data.web.terminals[2] = RecordTerminal{
+        1, "tablet-0003",
+        Sjis("リビングのタブレット（家族みんなで使う）<br>ソファーの横の充電台に置いてあります"),
+        0};
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ ChildUnits DemoChildUnits();
 SettingsRecordData FactorySettingsData();
 
 // A home server in use: every connected unit of `units` registered with five appliance names
-// that suit its kind (taken from the wizard's preset lists), fixed addressing, two
-// login-permitted terminals, and mail settings complete enough for the wizard to write
-// (destination, subject, sender, provider SMTP server; no account passwords).
+// that suit its kind (taken from the wizard's preset lists), fixed addressing, three
+// login-permitted terminals (one name with a line break, one wider than the wizard's list), and
+// mail settings complete enough for the wizard to write (destination, subject, sender, provider
+// SMTP server; no account passwords).
 SettingsRecordData DemoSettingsData(
     const std::array<UnitKind, kChildUnitCount>& units = kDemoUnits);
 

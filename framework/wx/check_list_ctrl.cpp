@@ -81,6 +81,14 @@ void CheckListCtrl::SetItemEnabled(std::size_t index, bool enabled) {
     }
 }
 
+void CheckListCtrl::SetHorizontalExtent(int pixels) {
+    // A text column as wide as the extent makes the view scroll sideways (the extent already
+    // holds a margin beyond the widest text, which the check box column takes).
+    if (wxDataViewColumn* text = GetColumn(1)) {
+        text->SetWidth(pixels > 0 ? pixels : wxCOL_WIDTH_AUTOSIZE);
+    }
+}
+
 void CheckListCtrl::SetOnToggle(std::function<void(std::size_t, bool)> onToggle) {
     store_->onToggle = std::move(onToggle);
 }

@@ -29,6 +29,10 @@ public:
     void SetChecked(std::size_t index, bool checked);
     void SetItemEnabled(std::size_t index, bool enabled);
 
+    // The width in pixels that the item texts may take: the list scrolls sideways to show that
+    // much (0 = the texts' own width).
+    void SetHorizontalExtent(int pixels);
+
     // Called when the user toggles the check box of an enabled item, after the change.
     void SetOnToggle(std::function<void(std::size_t index, bool checked)> onToggle);
 

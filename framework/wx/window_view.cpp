@@ -457,6 +457,9 @@ void WindowView::Apply(Control& c, std::uint32_t changes) {
         ApplyItems(c);
         changes |= change::Selection | change::Text;
     }
+    if ((changes & change::Extent) != 0 && c.list != nullptr) {
+        c.list->SetHorizontalExtent(model.HorizontalExtent());
+    }
     if ((changes & (change::Text | change::Limit | change::Caret)) != 0) {
         ApplyText(c);
     }

@@ -145,7 +145,10 @@ TEST_F(WebAccessTest, PasswordIsChangedOnlyWhenFourToEightEqualBytesAreAccepted)
 }
 
 TEST_F(WebAccessTest, WithTheBoxOffTheStoredPasswordStays) {
-    Start(RecordWith([](SettingsRecordData& data) { data.web.loginRestricted = 1; }));
+    Start(RecordWith([](SettingsRecordData& data) {
+        ThreeTerminals(data);
+        data.web.loginRestricted = 1;
+    }));
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         CWebAccess& page = Open(sheet);
         for (int id : {IDC_WEB_PASSWORD, IDC_WEB_PASSWORD_CONFIRM, IDC_WEB_PASSWORD_RULE,
@@ -173,11 +176,13 @@ TEST_F(WebAccessTest, WithTheBoxOffTheStoredPasswordStays) {
         host_.Click(page, IDC_CHANGE_WEB_PASSWORD);
         host_.Type(page, IDC_WEB_PASSWORD, "new2");
         host_.Type(page, IDC_WEB_PASSWORD_CONFIRM, "new2");
-        host_.CheckItem(page, IDC_LOGIN_TERMINALS, 0, true);
-        host_.CheckItem(page, IDC_LOGIN_TERMINALS, 1, true);
+        for (int item : {0, 1, 2}) {
+            host_.CheckItem(page, IDC_LOGIN_TERMINALS, item, true);
+        }
         EXPECT_FALSE(Leave(sheet, LoadString(IDS_ERR_NO_LOGIN_TERMINAL)));
         host_.Click(page, IDC_CHANGE_WEB_PASSWORD);
         host_.CheckItem(page, IDC_LOGIN_TERMINALS, 1, false);
+        host_.CheckItem(page, IDC_LOGIN_TERMINALS, 2, false);
         EXPECT_TRUE(Leave(sheet));
         EXPECT_EQ(app_.GetWebSettings().webPassword, kStoredPassword);
         EXPECT_EQ(app_.GetWebSettings().terminalId[0], "");
