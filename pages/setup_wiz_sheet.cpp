@@ -4,9 +4,7 @@
 #include "ui/wizard_texts.h"
 
 CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)
-    : CPropertySheet(caption, parent, selectPage),
-      m_netIp(IDD_NET_IP),
-      m_routerSetup(IDD_ROUTER_SETUP) {
+    : CPropertySheet(caption, parent, selectPage) {
     AddPage(&m_qrCord);
     AddPage(&m_webAccess);
     AddPage(&m_childName);

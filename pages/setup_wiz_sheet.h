@@ -4,10 +4,6 @@
 // start, the other five are appended by the TOP page's two check boxes. Its OK button reads
 // "全データ送信" and its Cancel button "終　了"; it has a Help button and no Apply button.
 // Everything the buttons do is done by the pages' common notifications (CPropertyPageCommon).
-//
-// Pages whose own classes are not written yet are plain CPropertyPageCommon pages on their
-// own templates (caption and size), in their places; a page class takes its member's place
-// when it is written, without a change to the sheet's behaviour.
 
 #include <string>
 
@@ -15,9 +11,11 @@
 #include "pages/child_name.h"
 #include "pages/dynamic_dns.h"
 #include "pages/maintenance.h"
+#include "pages/net_ip.h"
 #include "pages/net_ntp.h"
 #include "pages/qr_cord.h"
 #include "pages/rcv_svr.h"
+#include "pages/router_setup.h"
 #include "pages/send_add.h"
 #include "pages/web_access.h"
 #include "ui/property_page_common.h"
@@ -49,8 +47,8 @@ private:
     CChildName m_childName;
     CSendAdd m_sendAdd;
     CRcvSvr m_rcvSvr;
-    CPropertyPageCommon m_netIp;        // stands in for CNetIp
-    CPropertyPageCommon m_routerSetup;  // stands in for CRouterSetup
+    CNetIp m_netIp;
+    CRouterSetup m_routerSetup;
     CDynamicDNS m_dynamicDns;
     CNetNtp m_netNtp;
     CMaintenance m_maintenance;

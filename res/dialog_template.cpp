@@ -10,6 +10,7 @@
 #include "res/mail_page_templates.h"
 #include "res/maintenance_template.h"
 #include "res/net_ntp_template.h"
+#include "res/network_page_dialogs.h"
 #include "res/page_dialogs.h"
 #include "res/startup_dialogs.h"
 #include "res/web_access_template.h"
@@ -63,7 +64,8 @@ const n640::DialogTemplate* FindDialogTemplate(int id) {
         &FindChildNameTemplate,
         &FindMailSendTimeTemplate,
         &FindMailPageTemplate,
-        &FindStandInPageTemplate,  // last: a page's own template goes before it
+        &FindNetIpTemplate,
+        &FindRouterSetupTemplate,
     };
     for (Lookup lookup : kLookups) {
         if (const n640::DialogTemplate* found = lookup(id)) {

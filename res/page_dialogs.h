@@ -1,7 +1,7 @@
 #pragma once
 // Numbers of the wizard sheet's ten page dialogs, of the TOP page's controls, and of the
-// pictures the pages draw. The templates are in res/top_page_template.cpp (102) and, for the
-// pages whose own templates are not written yet, res/stand_in_page_templates.cpp.
+// pictures the pages draw. The TOP page's template is in res/top_page_template.cpp; every
+// other page has a template unit of its own in res/.
 
 // The ten pages, in the order the sheet holds them.
 inline constexpr int IDD_QR_CORD = 102;       // "TOP"
@@ -36,5 +36,3 @@ struct DialogTemplate;
 
 // The template of the TOP page (IDD_QR_CORD), or null for other ids.
 const n640::DialogTemplate* FindTopPageTemplate(int id);
-// The caption-only template of a page whose own template is not written yet, or null.
-const n640::DialogTemplate* FindStandInPageTemplate(int id);

@@ -11,7 +11,8 @@ list(APPEND RES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/child_name_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mail_send_time_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mail_page_templates.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stand_in_page_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/net_ip_template.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/router_setup_template.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logo_bitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp)
 

@@ -1,0 +1,281 @@
+#include "pages/net_ip.h"
+
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "res/network_page_dialogs.h"
+#include "res/page_dialogs.h"
+#include "res/resource.h"
+#include "ui/wiz_app.h"
+
+namespace {
+
+constexpr int kAddressControls[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_GATEWAY};
+constexpr int kDnsControls[] = {IDC_DNS_PRIMARY, IDC_DNS_SECONDARY};
+
+// Ones followed by zeros, neither all zeros nor all ones.
+bool IsUsableMask(DWORD mask) {
+    if (mask == 0 || mask == 0xFFFFFFFFu) {
+        return false;
+    }
+    const DWORD hostPart = ~mask;
+    return (hostPart & (hostPart + 1)) == 0;
+}
+
+// 0.0.0.0/8 ("this network"), 127.0.0.0/8 (loopback), 224.0.0.0/3 (multicast and reserved,
+// with the limited broadcast): never the address of a host on the LAN.
+bool IsReservedAddress(DWORD address) {
+    const DWORD first = address >> 24;
+    return first == 0 || first == 127 || first >= 224;
+}
+
+// The network or broadcast address of the subnet; a /31 has neither (point to point).
+bool IsNetworkOrBroadcast(DWORD address, DWORD mask) {
+    const DWORD hostPart = ~mask;
+    if (hostPart == 1) {
+        return false;
+    }
+    return (address & hostPart) == 0 || (address & hostPart) == hostPart;
+}
+
+}  // namespace
+
+CNetIp::CNetIp() : CPropertyPageCommon(IDD_NET_IP) {
+    m_maxTipWidth = kTooltipWidth;
+    BindCommand(IDC_IP_AUTOMATIC, BN_CLICKED, [this] { SetIpAutomatic(); });
+    BindCommand(IDC_IP_MANUAL, BN_CLICKED, [this] { SetIpManual(); });
+    BindCommand(IDC_DNS_AUTOMATIC, BN_CLICKED, [this] { SetDnsAutomatic(); });
+    BindCommand(IDC_DNS_MANUAL, BN_CLICKED, [this] { SetDnsManual(); });
+}
+
+CNetIp::~CNetIp() = default;
+
+void CNetIp::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageCommon::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_IP_AUTOMATIC, m_ipAutomaticButton);
+    DDX_Radio(pDX, IDC_IP_MANUAL, m_ipManualButton);
+    DDX_Radio(pDX, IDC_DNS_AUTOMATIC, m_dnsAutomaticButton);
+    DDX_Radio(pDX, IDC_DNS_MANUAL, m_dnsManualButton);
+}
+
+// ---- Initialisation and activation.
+
+BOOL CNetIp::OnInitDialog() {
+    CPropertyPageCommon::OnInitDialog();
+    AddToolTip(IDC_IP_AUTOMATIC, IDS_TIP_IP_DHCP);
+    AddToolTip(IDC_IP_MANUAL, IDS_TIP_IP_MANUAL);
+    AddToolTip(IDC_IP_ADDRESS, IDS_TIP_IP_ADDRESS);
+    AddToolTip(IDC_SUBNET_MASK, IDS_TIP_SUBNET_MASK);
+    AddToolTip(IDC_GATEWAY, IDS_TIP_GATEWAY);
+    AddToolTip(IDC_DNS_AUTOMATIC, IDS_TIP_DNS_AUTO);
+    AddToolTip(IDC_DNS_MANUAL, IDS_TIP_DNS_MANUAL);
+    AddToolTip(IDC_DNS_PRIMARY, IDS_TIP_DNS_PRIMARY);
+    AddToolTip(IDC_DNS_SECONDARY, IDS_TIP_DNS_SECONDARY);
+    EnableIpControls(false);
+    EnableDnsControls(false);
+    m_ipAutomaticButton = kChecked;
+    m_ipManualButton = kUnchecked;
+    m_ipAutomatic = 1;
+    m_dnsAutomaticButton = kChecked;
+    m_dnsManualButton = kUnchecked;
+    m_dnsAutomatic = 1;
+    m_ipAddress = m_subnetMask = m_gateway = m_dnsPrimary = m_dnsSecondary = 0;
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CNetIp::OnSetActive() {
+    RunReportingExceptions(IDS_ERRORCODE_IP_PAGE, [this] {
+        if (const CKrmSetupWizApp* app = GetWizApp()) {
+            m_network = app->GetNetworkSettings();
+        }
+        LoadAddressControls();
+    });
+    return CPropertyPageCommon::OnSetActive();
+}
+
+void CNetIp::LoadAddressControls() {
+    m_ipAddress = m_network.ipAddress;
+    m_subnetMask = m_network.subnetMask;
+    m_gateway = m_network.gateway;
+    m_dnsPrimary = m_network.dnsPrimary;
+    m_dnsSecondary = m_network.dnsSecondary;
+    const bool dhcp = m_network.dhcp == 1;
+    ShowAddress(IDC_IP_ADDRESS, dhcp ? 0 : m_ipAddress);
+    ShowAddress(IDC_SUBNET_MASK, dhcp ? 0 : m_subnetMask);
+    ShowAddress(IDC_GATEWAY, dhcp ? 0 : m_gateway);
+    // A stored automatic DNS with a fixed address is shown as manual DNS.
+    const bool dnsAutomatic = m_network.dnsAuto == 1 && dhcp;
+    ShowAddress(IDC_DNS_PRIMARY, dnsAutomatic ? 0 : m_dnsPrimary);
+    ShowAddress(IDC_DNS_SECONDARY, dnsAutomatic ? 0 : m_dnsSecondary);
+
+    m_ipAutomatic = dhcp ? 1 : 0;
+    m_ipAutomaticButton = dhcp ? kChecked : kUnchecked;
+    m_ipManualButton = dhcp ? kUnchecked : kChecked;
+    m_dnsAutomatic = dnsAutomatic ? 1 : 0;
+    m_dnsAutomaticButton = dnsAutomatic ? kChecked : kUnchecked;
+    m_dnsManualButton = dnsAutomatic ? kUnchecked : kChecked;
+    EnableControl(IDC_DNS_AUTOMATIC, dhcp);
+    EnableIpControls(!dhcp);
+    EnableDnsControls(!dnsAutomatic);
+    UpdateData(FALSE);
+}
+
+// ---- Radio buttons.
+
+void CNetIp::SetIpAutomatic() {
+    m_ipAutomatic = 1;
+    m_ipAutomaticButton = kChecked;
+    m_ipManualButton = kUnchecked;
+    EnableIpControls(false);  // their addresses stay as they are
+    EnableControl(IDC_DNS_AUTOMATIC, true);
+    UpdateData(FALSE);
+}
+
+void CNetIp::SetIpManual() {
+    m_ipAutomatic = 0;
+    m_ipAutomaticButton = kUnchecked;
+    m_ipManualButton = kChecked;
+    EnableIpControls(true);
+    EnableControl(IDC_DNS_AUTOMATIC, false);
+    if (m_dnsAutomatic == 1) {
+        SetDnsManual();
+        return;
+    }
+    UpdateData(FALSE);
+}
+
+void CNetIp::SetDnsAutomatic() {
+    m_dnsAutomatic = 1;
+    m_dnsAutomaticButton = kChecked;
+    m_dnsManualButton = kUnchecked;
+    EnableDnsControls(false);
+    UpdateData(FALSE);
+}
+
+void CNetIp::SetDnsManual() {
+    m_dnsAutomatic = 0;
+    m_dnsAutomaticButton = kUnchecked;
+    m_dnsManualButton = kChecked;
+    EnableDnsControls(true);
+    UpdateData(FALSE);
+}
+
+// A pair whose buttons are both checked or both clear falls back to automatic; a manual IP
+// address always goes with manual DNS.
+void CNetIp::RepairModes() {
+    UpdateData(TRUE);
+    if ((m_ipAutomaticButton == kChecked) == (m_ipManualButton == kChecked)) {
+        SetIpAutomatic();
+    }
+    if ((m_dnsAutomaticButton == kChecked) == (m_dnsManualButton == kChecked)) {
+        SetDnsAutomatic();
+    }
+    if (m_ipAutomatic == 0 && m_dnsAutomatic == 1) {
+        SetDnsManual();
+    }
+}
+
+// ---- Leaving.
+
+BOOL CNetIp::OnKillActive() {
+    bool refuse = false;
+    RunReportingExceptions(IDS_ERRORCODE_IP_PAGE, [&] {
+        UpdateData(TRUE);
+        ReadAddressControls();
+        std::string errorText;
+        if (!Validate(errorText)) {
+            refuse = ShowErrorList(errorText);
+            return;
+        }
+        StoreNetworkSettings();
+        if (CKrmSetupWizApp* app = GetWizApp()) {
+            app->SetNetworkSettings(m_network);
+        }
+    });
+    if (refuse) {
+        return FALSE;
+    }
+    return CPropertyPageCommon::OnKillActive();
+}
+
+void CNetIp::ReadAddressControls() {
+    const auto read = [this](int id) -> DWORD {
+        DWORD address = 0;
+        if (auto* control = dynamic_cast<CIPAddressCtrl*>(GetDlgItem(id))) {
+            control->GetAddress(address);
+        }
+        return address;
+    };
+    m_ipAddress = read(IDC_IP_ADDRESS);
+    m_subnetMask = read(IDC_SUBNET_MASK);
+    m_gateway = read(IDC_GATEWAY);
+    m_dnsPrimary = read(IDC_DNS_PRIMARY);
+    m_dnsSecondary = read(IDC_DNS_SECONDARY);
+}
+
+bool CNetIp::Validate(std::string& errorText) {
+    RepairModes();
+    errorText.clear();
+    UpdateData(TRUE);
+    if (m_ipAutomatic == 0) {
+        const bool maskUsable = IsUsableMask(m_subnetMask);
+        if (IsReservedAddress(m_ipAddress) ||
+            (maskUsable && IsNetworkOrBroadcast(m_ipAddress, m_subnetMask))) {
+            AppendErrorMessage(errorText, IDS_ERR_IP_ADDRESS);
+        }
+        if (!maskUsable) {
+            AppendErrorMessage(errorText, IDS_ERR_SUBNET_MASK);
+        }
+        const bool gatewayOutside =
+            maskUsable && (m_gateway & m_subnetMask) != (m_ipAddress & m_subnetMask);
+        if (m_gateway == 0 || m_gateway == m_ipAddress || gatewayOutside) {
+            AppendErrorMessage(errorText, IDS_ERR_GATEWAY);
+        }
+    }
+    if (m_dnsAutomatic == 0) {
+        if (IsReservedAddress(m_dnsPrimary)) {  // 0.0.0.0 among them
+            AppendErrorMessage(errorText, IDS_ERR_DNS_PRIMARY);
+        }
+        if (m_dnsSecondary != 0 && IsReservedAddress(m_dnsSecondary)) {
+            AppendErrorMessage(errorText, IDS_ERR_DNS_SECONDARY);
+        }
+    }
+    return errorText.empty();
+}
+
+void CNetIp::StoreNetworkSettings() {
+    RepairModes();
+    m_network.dhcp = m_ipAutomatic;
+    m_network.ipAddress = m_ipAddress;
+    m_network.subnetMask = m_subnetMask;
+    m_network.gateway = m_gateway;
+    m_network.dnsAuto = m_dnsAutomatic;
+    m_network.dnsPrimary = m_dnsPrimary;
+    m_network.dnsSecondary = m_dnsSecondary;
+}
+
+// ---- Controls.
+
+void CNetIp::ShowAddress(int id, DWORD address) {
+    if (auto* control = dynamic_cast<CIPAddressCtrl*>(GetDlgItem(id))) {
+        control->SetAddress(address);
+    }
+}
+
+void CNetIp::EnableControl(int id, bool enable) {
+    if (CWnd* control = GetDlgItem(id)) {
+        control->EnableWindow(enable ? TRUE : FALSE);
+    }
+}
+
+void CNetIp::EnableIpControls(bool enable) {
+    for (int id : kAddressControls) {
+        EnableControl(id, enable);
+    }
+}
+
+void CNetIp::EnableDnsControls(bool enable) {
+    for (int id : kDnsControls) {
+        EnableControl(id, enable);
+    }
+}

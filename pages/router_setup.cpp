@@ -1,0 +1,186 @@
+#include "pages/router_setup.h"
+
+#include <charconv>
+
+#include "app/error_report.h"
+#include "app/krm_setup_wiz_app.h"
+#include "pages/input_filters.h"
+#include "res/network_page_dialogs.h"
+#include "res/page_dialogs.h"
+#include "res/resource.h"
+#include "ui/wiz_app.h"
+
+#ifndef N640_MAKER_SERVICE_URL
+#error "N640_MAKER_SERVICE_URL is set by pages/CMakeLists.txt"
+#endif
+
+namespace {
+
+constexpr const char* kPortEntries[] = {"80", "8060", "8080"};
+constexpr int kStoredSourceUrl = 1;
+
+// An empty or unreadable text counts as 0; the filter keeps the field to digits.
+int PingMinutes(const std::string& text) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return 0;
+    }
+    return value > 0xFFFFu ? 0xFFFF : static_cast<int>(value);
+}
+
+}  // namespace
+
+const std::string& CRouterSetup::MakerServiceUrl() {
+    static const std::string url = N640_MAKER_SERVICE_URL;
+    return url;
+}
+
+CRouterSetup::CRouterSetup() : CPropertyPageCommon(IDD_ROUTER_SETUP) {
+    BindCommand(IDC_GLOBAL_BY_UPNP, BN_CLICKED, [this] { OnClickedMethod(kByUpnp); });
+    BindCommand(IDC_GLOBAL_BY_SITE, BN_CLICKED, [this] { OnClickedMethod(kBySite); });
+    BindCommand(IDC_GLOBAL_BY_SERVICE, BN_CLICKED, [this] { OnClickedMethod(kByService); });
+    BindCommand(IDC_PING_INTERVAL, EN_CHANGE, [this] { OnChangePingInterval(); });
+    BindCommand(IDC_GLOBAL_URL, EN_CHANGE, [this] { OnChangeUrl(); });
+}
+
+CRouterSetup::~CRouterSetup() = default;
+
+void CRouterSetup::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPageCommon::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PING_INTERVAL, m_pingText);
+    DDV_MaxChars(pDX, m_pingText, kPingMaxChars);
+    DDX_CBString(pDX, IDC_WEB_PORT, m_web.webPort);
+    DDX_Radio(pDX, IDC_GLOBAL_BY_UPNP, m_web.globalAddressSource);
+    DDX_Text(pDX, IDC_GLOBAL_URL, m_web.globalAddressUrl);
+    DDV_MaxChars(pDX, m_web.globalAddressUrl, kUrlMaxChars);
+}
+
+// ---- Initialisation and activation.
+
+BOOL CRouterSetup::OnInitDialog() {
+    CPropertyPageCommon::OnInitDialog();
+    AddToolTip(IDC_PING_INTERVAL, IDS_TIP_PING_INTERVAL);
+    AddToolTip(IDC_WEB_PORT, IDS_TIP_WEB_PORT);
+    AddToolTip(IDC_GLOBAL_BY_UPNP, IDS_TIP_GLOBAL_ADDRESS_AUTO);
+    AddToolTip(IDC_GLOBAL_BY_SITE, IDS_TIP_GLOBAL_ADDRESS_EXTERNAL_SITE);
+    AddToolTip(IDC_GLOBAL_BY_SERVICE, IDS_TIP_GLOBAL_ADDRESS_MAKER_SITE);
+    AddToolTip(IDC_GLOBAL_URL, IDS_TIP_GLOBAL_ADDRESS_URL);
+    m_web.pingInterval = 0;
+    m_pingText = "0";
+    m_web.webPort.clear();
+    m_web.globalAddressSource = kByUpnp;
+    m_web.globalAddressUrl.clear();
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CRouterSetup::OnSetActive() {
+    RunReportingExceptions(IDS_ERRORCODE_ROUTER_PAGE, [this] { LoadWebSettings(); });
+    return CPropertyPageCommon::OnSetActive();
+}
+
+void CRouterSetup::LoadWebSettings() {
+    if (const CKrmSetupWizApp* app = GetWizApp()) {
+        m_web = app->GetWebSettings();
+    }
+    m_pingText = std::to_string(static_cast<unsigned>(m_web.pingInterval));
+    m_loadedPort = m_web.webPort;
+    PreparePortList();
+    if (m_web.globalAddressSource == 0) {
+        ChooseMethod(kByUpnp);
+    } else if (m_web.globalAddressSource == kStoredSourceUrl &&
+               m_web.globalAddressUrl == MakerServiceUrl()) {
+        ChooseMethod(kByService);
+    } else {
+        ChooseMethod(kBySite);
+    }
+    UpdateData(FALSE);
+}
+
+// The three entries, and the loaded port text when it begins none of them.
+void CRouterSetup::PreparePortList() {
+    auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WEB_PORT));
+    if (list == nullptr) {
+        return;
+    }
+    list->ResetContent();
+    for (const char* entry : kPortEntries) {
+        list->AddString(entry);
+    }
+    if (!m_loadedPort.empty() && list->FindString(-1, m_loadedPort) == CB_ERR) {
+        list->AddString(m_loadedPort);
+    }
+}
+
+// ---- Radio buttons.
+
+void CRouterSetup::ChooseMethod(int method) {
+    m_web.globalAddressSource = method;
+    const BOOL site = method == kBySite ? TRUE : FALSE;
+    GetDlgItem(IDC_GLOBAL_URL_NOTE)->EnableWindow(site);
+    GetDlgItem(IDC_GLOBAL_URL)->EnableWindow(site);
+    if (method != kBySite) {
+        m_web.globalAddressUrl.clear();
+    }
+}
+
+void CRouterSetup::OnClickedMethod(int method) {
+    UpdateData(TRUE);  // what was typed or chosen elsewhere stays
+    ChooseMethod(method);
+    UpdateData(FALSE);
+}
+
+// ---- Typing.
+
+void CRouterSetup::OnChangePingInterval() {
+    FilterNumberEdit(*this, 0, kPingMaximum, IDC_PING_INTERVAL, m_pingText);
+}
+
+void CRouterSetup::OnChangeUrl() {
+    FilterSingleByteEdit(*this, IDC_GLOBAL_URL, m_web.globalAddressUrl);
+}
+
+// ---- Leaving.
+
+BOOL CRouterSetup::OnKillActive() {
+    bool refuse = false;
+    RunReportingExceptions(IDS_ERRORCODE_ROUTER_PAGE, [&] {
+        UpdateData(TRUE);
+        FilterSingleByteEdit(*this, IDC_GLOBAL_URL, m_web.globalAddressUrl);
+        UpdateData(TRUE);
+        std::string errorText;
+        if (!Validate(errorText)) {
+            refuse = ShowErrorList(errorText);
+            return;
+        }
+        StoreWebSettings();
+        if (CKrmSetupWizApp* app = GetWizApp()) {
+            app->SetWebSettings(m_web);
+        }
+    });
+    if (refuse) {
+        return FALSE;
+    }
+    return CPropertyPageCommon::OnKillActive();
+}
+
+bool CRouterSetup::Validate(std::string& errorText) {
+    errorText.clear();
+    if (m_web.globalAddressSource == kBySite && m_web.globalAddressUrl.empty()) {
+        AppendErrorMessage(errorText, IDS_ERR_GLOBAL_ADDRESS_URL_EMPTY);
+    }
+    return errorText.empty();
+}
+
+void CRouterSetup::StoreWebSettings() {
+    m_web.pingInterval = PingMinutes(m_pingText);
+    const auto* list = dynamic_cast<const CComboBox*>(GetDlgItem(IDC_WEB_PORT));
+    if (list != nullptr && list->GetCurSel() == CB_ERR) {
+        m_web.webPort = m_loadedPort;  // never an empty port for a text the list lacks
+    }
+    if (m_web.globalAddressSource == kByService) {
+        m_web.globalAddressSource = kStoredSourceUrl;
+        m_web.globalAddressUrl = MakerServiceUrl();
+    }
+}

@@ -1,0 +1,61 @@
+// Template of dialog 132, the IP settings page: how the home server gets its own address
+// (DHCP or fixed address, subnet mask, gateway) and its DNS servers. Every control starts a
+// group of its own.
+
+#include "framework/constants.h"
+#include "res/dialog_template.h"
+#include "res/network_page_dialogs.h"
+#include "res/page_dialogs.h"
+
+namespace {
+
+using n640::ControlKind;
+using n640::res::ControlSource;
+using n640::res::DialogSource;
+namespace style = n640::style;
+
+constexpr std::uint32_t kRadio = style::Auto | style::TabStop | style::Group;
+constexpr std::uint32_t kAddress = style::TabStop | style::Group;
+
+constexpr ControlSource kControls[] = {
+    {IDC_STATIC, ControlKind::Static, u8"IPアドレス", {24, 18, 42, 8}, style::Group},
+    {IDC_IP_AUTOMATIC, ControlKind::RadioButton, u8"IPアドレス自動取得 (推奨)", {48, 36, 116, 10},
+     kRadio},
+    {IDC_STATIC, ControlKind::GroupBox, u8"", {42, 54, 200, 90}, style::Group},
+    {IDC_IP_MANUAL, ControlKind::RadioButton, u8"IPアドレス手動設定", {48, 54, 88, 10}, kRadio},
+    {IDC_STATIC, ControlKind::Static, u8"IPアドレス", {54, 72, 90, 8}, style::Group},
+    {IDC_STATIC, ControlKind::Static, u8"サブネットマスク", {54, 96, 90, 8}, style::Group},
+    {IDC_STATIC, ControlKind::Static, u8"デフォルトゲートウェイ", {54, 120, 90, 8}, style::Group},
+    {IDC_IP_ADDRESS, ControlKind::IpAddress, u8"", {146, 72, 90, 12}, kAddress},
+    {IDC_SUBNET_MASK, ControlKind::IpAddress, u8"", {146, 96, 90, 12}, kAddress},
+    {IDC_GATEWAY, ControlKind::IpAddress, u8"", {146, 120, 90, 12}, kAddress},
+    {IDC_STATIC, ControlKind::Static, u8"DNSサーバー", {24, 156, 54, 8}, style::Group},
+    {IDC_DNS_AUTOMATIC, ControlKind::RadioButton, u8"DNSサーバーアドレス自動取得 (推奨)",
+     {48, 174, 152, 10}, kRadio},
+    {IDC_STATIC, ControlKind::GroupBox, u8"", {42, 192, 200, 78}, style::Group},
+    {IDC_DNS_MANUAL, ControlKind::RadioButton, u8"DNSサーバーアドレス手動設定", {48, 192, 124, 10},
+     kRadio},
+    {IDC_STATIC, ControlKind::Static, u8"優先DNSサーバー", {54, 210, 90, 8}, style::Group},
+    {IDC_STATIC, ControlKind::Static, u8"代替DNSサーバー", {54, 240, 90, 8}, style::Group},
+    {IDC_DNS_PRIMARY, ControlKind::IpAddress, u8"", {146, 210, 90, 12}, kAddress},
+    {IDC_DNS_SECONDARY, ControlKind::IpAddress, u8"", {146, 240, 90, 12}, kAddress},
+};
+
+constexpr DialogSource kNetIpPage{
+    .id = IDD_NET_IP,
+    .caption = u8"Ｉ Ｐ設定",
+    .cx = 275,
+    .cy = 303,
+    .styles = n640::dialog_style::Child,
+    .controls = kControls,
+};
+
+}  // namespace
+
+const n640::DialogTemplate* FindNetIpTemplate(int id) {
+    if (id != IDD_NET_IP) {
+        return nullptr;
+    }
+    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kNetIpPage);
+    return &built;
+}

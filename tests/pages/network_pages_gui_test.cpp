@@ -1,0 +1,225 @@
+// The IP settings and router settings pages in real windows (label gui; run under xvfb-run),
+// against the emulator on loopback: a screenshot of each page in <build>/screenshots/, and
+// digits typed with the keyboard (XTest through the X server) into an address control landing
+// in the right octets of the page's value.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/all.h"
+#include "framework/user_input.h"
+#include "framework/wx/ipv4_address_ctrl.h"
+#include "framework/wx/wx_ui_host.h"
+#include "pages/setup_wiz_sheet.h"
+#include "platform/ipv4_address.h"
+#include "res/network_page_dialogs.h"
+#include "res/page_dialogs.h"
+#include "res/resources.h"
+#include "sim/demo_record.h"
+#include "sim/home_server_emulator.h"
+#include "tests/framework_wx/wx_test_env.h"
+#include "tests/ui/wizard_fixture.h"
+
+namespace n640 {
+namespace {
+
+constexpr int kNetIpTab = 5;
+constexpr int kRouterTab = 6;
+
+class NetworkPagesGuiTest : public test::WxTest {
+protected:
+    void SetUp() override {
+        test::WxTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        host_ = std::make_unique<WxUiHost>();
+        host_->SetMessageBoxRunner([this](wxWindow*, const MessageBoxRequest& request) {
+            boxes_.push_back(request.text);
+            return MessageAnswer::Yes;  // the quit question at the end
+        });
+        host_->SetUrlLauncher([](const wxString&) { return true; });
+        SetUiHost(host_.get());
+        SetResourceProvider(&ProgramResources());
+
+        HomeServerOptions options;
+        options.bindAddress = "127.0.0.1";
+        options.udpPort = 0;
+        options.httpPort = 0;
+        options.initialRecord = BuildDemoRecord();
+        server_ = std::make_unique<HomeServerEmulator>(std::move(options));
+        AppEnvironment environment;
+        environment.http.port = server_->Start().http;
+        app_.SetEnvironment(environment);
+        app_.m_homeServerAddress = kLoopbackAddress;
+    }
+    void TearDown() override {
+        if (server_) {
+            server_->Stop();
+        }
+        SetResourceProvider(nullptr);
+        SetUiHost(nullptr);
+        host_.reset();
+        if (test::WxStarted()) {
+            test::PumpEvents();
+        }
+    }
+
+    // Runs the wizard sheet with `steps` run one after the other inside its modal loop; a
+    // failing step quits the sheet so that the test cannot hang.
+    void RunSheet(std::vector<std::function<void(CPropertySheet&)>> steps) {
+        steps_ = std::move(steps);
+        app_.SetSheetFactory(
+            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+        wxTheApp->CallAfter([this] { NextStep(0); });
+        app_.RunSheet();
+    }
+
+    void NextStep(std::size_t index) {
+        CPropertySheet* sheet = app_.m_pSheet;
+        if (sheet == nullptr || index >= steps_.size()) {
+            return;
+        }
+        test::PumpEvents();
+        steps_[index](*sheet);
+        if (HasFailure()) {
+            Quit(*sheet);
+            return;
+        }
+        wxTheApp->CallAfter([this, index] { NextStep(index + 1); });
+    }
+
+    // Chooses a tab the way a click on it does: the notebook asks, the framework decides.
+    void ChooseTab(CPropertySheet& sheet, int index) {
+        wxNotebook& notebook = host_->SheetViewOf(sheet)->Notebook();
+        wxBookCtrlEvent changing(wxEVT_NOTEBOOK_PAGE_CHANGING, notebook.GetId(), index,
+                                 notebook.GetSelection());
+        changing.SetEventObject(&notebook);
+        notebook.GetEventHandler()->ProcessEvent(changing);
+    }
+
+    void Click(CWnd& page, int id) {
+        host_->Deliver([&page, id] { input::Clicked(page, id); });
+    }
+
+    void Quit(CPropertySheet& sheet) {
+        host_->Deliver([&sheet] { input::SheetButton(sheet, IDCANCEL); });
+    }
+
+    Ipv4AddressCtrl* AddressControl(CWnd& page, int id) {
+        WindowView* view = host_->ViewOf(page);
+        return view != nullptr ? dynamic_cast<Ipv4AddressCtrl*>(view->Widget(id)) : nullptr;
+    }
+
+    // Lets the X server draw what the last steps changed before a screenshot is taken.
+    static void Settle() {
+        for (int i = 0; i < 30; ++i) {
+            test::PumpEvents();
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+    }
+
+    // Waits (real time, bounded) until `done`, letting the toolkit handle what arrives.
+    static bool WaitUntil(const std::function<bool()>& done) {
+        const wxDateTime until = wxDateTime::UNow() + wxTimeSpan::Seconds(5);
+        while (!done() && wxDateTime::UNow() < until) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        return done();
+    }
+
+    std::unique_ptr<WxUiHost> host_;
+    std::unique_ptr<HomeServerEmulator> server_;
+    testing::WizardApp app_;
+    std::vector<wxString> boxes_;
+    std::vector<std::function<void(CPropertySheet&)>> steps_;
+};
+
+TEST_F(NetworkPagesGuiTest, BothPagesAreShownAndTypedDigitsLandInTheirOctets) {
+    std::vector<std::string> screenshots;
+    RunSheet({
+        [&](CPropertySheet& sheet) {
+            Click(*sheet.GetPage(0), IDC_DETAILED_SETTINGS);
+            ASSERT_EQ(sheet.GetPageCount(), 7);
+            ChooseTab(sheet, kNetIpTab);
+        },
+        [&](CPropertySheet& sheet) {
+            ASSERT_EQ(sheet.GetActiveIndex(), kNetIpTab);
+            Settle();
+            screenshots.push_back(test::SaveScreenshot("pages_net_ip"));
+            // Real keys: the pointer on the first field (the keyboard follows it without a
+            // window manager), a click, then the digits. Three digits advance by themselves,
+            // "." advances after fewer.
+            CPropertyPage& page = *sheet.GetPage(kNetIpTab);
+            Ipv4AddressCtrl* address = AddressControl(page, IDC_IP_ADDRESS);
+            ASSERT_NE(address, nullptr);
+            ASSERT_TRUE(address->IsEnabled()) << "the demo home server has a fixed address";
+            wxTextCtrl* first = address->Field(0);
+            first->SelectAll();
+            wxUIActionSimulator keys;
+            keys.MouseMove(first->GetScreenPosition() + wxPoint(4, 4));
+            keys.MouseClick();
+            WaitUntil([&] { return wxWindow::FindFocus() == first; });
+            for (int i = 0; i < 4; ++i) {
+                address->Field(i)->ChangeValue("");
+            }
+            first->SetFocus();
+            keys.Text("1721605.9");
+            const std::uint32_t expected = MakeIpv4(172, 160, 5, 9);
+            const ControlModel& model = *page.ControlModelOf(IDC_IP_ADDRESS);
+            EXPECT_TRUE(WaitUntil([&] { return model.Address() == expected; }))
+                << FormatIpv4(model.Address());
+            EXPECT_EQ(address->Field(0)->GetValue(), "172");
+            EXPECT_EQ(address->Field(1)->GetValue(), "160");
+            EXPECT_EQ(address->Field(2)->GetValue(), "5");
+            EXPECT_EQ(address->Field(3)->GetValue(), "9");
+            // Mask and gateway to match, as the widgets report a user's edit.
+            AddressControl(page, IDC_SUBNET_MASK)->SetValue(MakeIpv4(255, 255, 0, 0));
+            AddressControl(page, IDC_GATEWAY)->SetValue(MakeIpv4(172, 160, 0, 1));
+            host_->Deliver([&page] {
+                input::AddressEdited(page, IDC_SUBNET_MASK, MakeIpv4(255, 255, 0, 0), false);
+                input::AddressEdited(page, IDC_GATEWAY, MakeIpv4(172, 160, 0, 1), false);
+            });
+            Settle();
+            screenshots.push_back(test::SaveScreenshot("pages_net_ip_typed"));
+            ChooseTab(sheet, kRouterTab);
+        },
+        [&](CPropertySheet& sheet) {
+            ASSERT_EQ(sheet.GetActiveIndex(), kRouterTab) << "the typed address was accepted";
+            EXPECT_EQ(app_.GetNetworkSettings().ipAddress, MakeIpv4(172, 160, 5, 9));
+            CPropertyPage& page = *sheet.GetPage(kRouterTab);
+            Click(page, IDC_GLOBAL_BY_SITE);
+            host_->Deliver([&page] {
+                input::TextEdited(page, IDC_GLOBAL_URL, "http://checkip.example.net/", 27, 27);
+            });
+            EXPECT_EQ(page.ControlModelOf(IDC_GLOBAL_BY_SITE)->Check(), 1);
+            EXPECT_EQ(page.ControlModelOf(IDC_GLOBAL_URL)->Text(), "http://checkip.example.net/");
+            WindowView* view = host_->ViewOf(page);
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(view->Widget(IDC_GLOBAL_URL)->IsEnabled());
+            Settle();
+            screenshots.push_back(test::SaveScreenshot("pages_router_setup"));
+            Quit(sheet);
+        },
+    });
+    ASSERT_EQ(screenshots.size(), 3u);
+    for (const std::string& shot : screenshots) {
+        EXPECT_FALSE(shot.empty());
+        std::cout << "screenshot: " << shot << "\n";
+    }
+}
+
+}  // namespace
+}  // namespace n640
