@@ -70,6 +70,24 @@ TEST_F(NetworkPagesWriteTest, FixedAddressDnsPortAndExternalSiteReachTheHomeServ
     EXPECT_TRUE(app_.IsNetworkChanged());
 }
 
+TEST_F(NetworkPagesWriteTest, AHomeServerGoneToItsNewAddressCountsAsWritten) {
+    // After storing the record the home server moves to the typed address, so the read-back at
+    // the old one goes unanswered; with the address changed that is the expected outcome.
+    HomeServerOptions options;
+    options.initialRecord = BuildDemoRecord();
+    options.silentAfterSetting = true;
+    StartServer(options);
+    RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
+        CPropertyPage& ip = OpenDetailedTab(sheet, kNetIpTab);
+        host_.EnterAddress(ip, IDC_IP_ADDRESS, MakeIpv4(192, 168, 1, 80));
+        SendAll(sheet);
+    });
+    ASSERT_FALSE(host_.MessageBoxes().empty());
+    EXPECT_EQ(host_.MessageBoxes().back().caption, LoadString(IDS_WRITE_DONE_CAPTION));
+    EXPECT_TRUE(app_.IsNetworkChanged());
+    EXPECT_EQ(DecodeGroups(server_->Record()).network.ipAddress, MakeIpv4(192, 168, 1, 80));
+}
+
 TEST_F(NetworkPagesWriteTest, DhcpWithAutomaticDnsAndTheMakersService) {
     SettingsRecordData initial = DemoSettingsData();
     initial.addressing.globalAddressSource = 1;
