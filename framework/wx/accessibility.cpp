@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace n640 {
@@ -47,7 +49,44 @@ AtkObject* AccessibleOf(const wxWindow& window) {
     return handle != nullptr ? gtk_widget_get_accessible(handle) : nullptr;
 }
 
+// Notebooks whose accessible selection goes to the program, and the toolkit's own selection
+// for the others of the same class.
+std::map<GtkWidget*, std::function<void(int)>>& RoutedSelections() {
+    static std::map<GtkWidget*, std::function<void(int)>> routed;
+    return routed;
+}
+gboolean (*g_toolkitAddSelection)(AtkSelection*, gint) = nullptr;
+
+gboolean AddSelectionThroughProgram(AtkSelection* selection, gint index) {
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(selection));
+    const auto found = RoutedSelections().find(widget);
+    if (found == RoutedSelections().end()) {
+        return g_toolkitAddSelection != nullptr ? g_toolkitAddSelection(selection, index) : FALSE;
+    }
+    found->second(index);
+    return TRUE;
+}
+
 }  // namespace
+
+void RouteAccessibleSelection(wxWindow& tabs, std::function<void(int index)> choose) {
+    AtkObject* accessible = AccessibleOf(tabs);
+    if (accessible == nullptr || !ATK_IS_SELECTION(accessible)) {
+        return;
+    }
+    // The selection interface belongs to the accessible's class: take it over once.
+    auto* selection = static_cast<AtkSelectionIface*>(
+        g_type_interface_peek(G_OBJECT_GET_CLASS(accessible), ATK_TYPE_SELECTION));
+    if (selection != nullptr && selection->add_selection != AddSelectionThroughProgram) {
+        g_toolkitAddSelection = selection->add_selection;
+        selection->add_selection = AddSelectionThroughProgram;
+    }
+    RoutedSelections()[tabs.GetHandle()] = std::move(choose);
+}
+
+void UnrouteAccessibleSelection(wxWindow& tabs) {
+    RoutedSelections().erase(tabs.GetHandle());
+}
 
 void SetAccessibleName(wxWindow& window, const wxString& name) {
     const wxScopedCharBuffer utf8 = name.utf8_str();

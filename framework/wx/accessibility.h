@@ -7,6 +7,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <functional>
+
 namespace n640 {
 
 enum class AccessibleRole { Label, Image, Filler };
@@ -21,5 +23,12 @@ void SetAccessibleRole(wxWindow& window, AccessibleRole role);
 // Links `field` (and its focusable parts) to the `label` that names it: labelled-by one way,
 // label-for the other. Linking the same pair again adds nothing.
 void LinkAccessibleLabel(wxWindow& field, wxWindow& label);
+
+// Choosing item `index` of `tabs` (a notebook) through the accessibility interface calls
+// `choose(index)` instead of changing the tabs directly; the call comes while the request is
+// being answered, so it should only queue the choice. Undo with UnrouteAccessibleSelection
+// before `tabs` goes away.
+void RouteAccessibleSelection(wxWindow& tabs, std::function<void(int index)> choose);
+void UnrouteAccessibleSelection(wxWindow& tabs);
 
 }  // namespace n640

@@ -3,7 +3,9 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include "framework/constants.h"
 #include "framework/user_input.h"
+#include "framework/wx/accessibility.h"
 #include "framework/wx/key_input.h"
 #include "framework/wx/wx_text.h"
 
@@ -25,6 +27,15 @@ SheetView::SheetView(ViewHost& host, CPropertySheet& sheet, wxWindow* owner)
     dialog_->SetSizer(column);
     CreateButtons();
 
+    // A tab chosen through the accessibility interface takes the way of a click, without
+    // the toolkit's own change (which it cannot refuse cleanly from there).
+    RouteAccessibleSelection(*notebook_, [this, alive = alive_](int target) {
+        dialog_->CallAfter([this, alive, target] {
+            if (*alive) {
+                ChooseTab(target);
+            }
+        });
+    });
     notebook_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, alive = alive_](wxBookCtrlEvent& e) {
         if (*alive) {
             OnPageChanging(e);
@@ -51,6 +62,7 @@ SheetView::SheetView(ViewHost& host, CPropertySheet& sheet, wxWindow* owner)
 
 SheetView::~SheetView() {
     *alive_ = false;
+    UnrouteAccessibleSelection(*notebook_);
     pages_.clear();
 }
 
@@ -61,6 +73,9 @@ void SheetView::CreateButtons() {
         }
         auto* button = new wxButton(dialog_, wxID_ANY, SjisToDisplay(model->Text()));
         const int id = model->Id();
+        if (id == IDOK) {
+            button->SetDefault();  // shown as the button Enter presses
+        }
         button->Bind(wxEVT_BUTTON, [this, alive = alive_, id](wxCommandEvent&) {
             if (*alive) {
                 host_.Deliver([this, id] { input::SheetButton(sheet_, id); });
@@ -185,13 +200,42 @@ void SheetView::OnPageChanging(wxBookCtrlEvent& event) {
     const int target = event.GetSelection();
     dialog_->CallAfter([this, alive = alive_, target] {
         if (*alive) {
-            host_.Deliver([this, target] { input::TabChosen(sheet_, target); });
-            ShowActivePage();
+            ChooseTab(target);
         }
     });
 }
 
+void SheetView::ChooseTab(int target) {
+    host_.Deliver([this, target] { input::TabChosen(sheet_, target); });
+    ShowActivePage();
+}
+
+// Ctrl+PageDown / Ctrl+Tab to the next tab, Ctrl+PageUp / Ctrl+Shift+Tab to the one before,
+// round the row as a click would choose it; 0 for any other key.
+int SheetView::TabStepOf(const wxKeyEvent& event) {
+    const int modifiers = event.GetModifiers();
+    switch (event.GetKeyCode()) {
+        case WXK_PAGEDOWN:
+        case WXK_NUMPAD_PAGEDOWN:
+            return modifiers == wxMOD_CONTROL ? 1 : 0;
+        case WXK_PAGEUP:
+        case WXK_NUMPAD_PAGEUP:
+            return modifiers == wxMOD_CONTROL ? -1 : 0;
+        case WXK_TAB:
+            return modifiers == wxMOD_CONTROL                   ? 1
+                   : modifiers == (wxMOD_CONTROL | wxMOD_SHIFT) ? -1
+                                                                : 0;
+        default:
+            return 0;
+    }
+}
+
 void SheetView::OnKey(wxKeyEvent& event) {
+    const int count = sheet_.GetPageCount();
+    if (const int step = TabStepOf(event); step != 0 && count > 0) {
+        ChooseTab((sheet_.GetActiveIndex() + step + count) % count);
+        return;
+    }
     CPropertyPage* page = sheet_.GetActivePage();
     WindowView* view = ViewOf(page != nullptr ? static_cast<CWnd&>(*page) : sheet_);
     const wxWindow* focus = wxWindow::FindFocus();

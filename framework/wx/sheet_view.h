@@ -46,6 +46,9 @@ private:
     void FitPages();
     void OnPageChanging(wxBookCtrlEvent& event);
     void OnKey(wxKeyEvent& event);
+    // Hands tab `target` to the framework's tab rule, then shows its current page.
+    void ChooseTab(int target);
+    static int TabStepOf(const wxKeyEvent& event);
 
     ViewHost& host_;
     CPropertySheet& sheet_;
