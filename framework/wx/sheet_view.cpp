@@ -1,5 +1,6 @@
 #include "framework/wx/sheet_view.h"
 
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 
@@ -208,6 +209,13 @@ void SheetView::OnPageChanging(wxBookCtrlEvent& event) {
 void SheetView::ChooseTab(int target) {
     host_.Deliver([this, target] { input::TabChosen(sheet_, target); });
     ShowActivePage();
+    // The keys go on working: when the toolkit found nothing to focus on the new page (wx's
+    // own record of the focus lags behind then), the focus goes to the tabs, as after a click
+    // on one.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog_->GetHandle()));
+    if (focus == nullptr || !gtk_widget_is_visible(focus) || !gtk_widget_is_sensitive(focus)) {
+        gtk_widget_grab_focus(notebook_->GetHandle());
+    }
 }
 
 // Ctrl+PageDown / Ctrl+Tab to the next tab, Ctrl+PageUp / Ctrl+Shift+Tab to the one before,

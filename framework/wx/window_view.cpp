@@ -114,6 +114,15 @@ public:
     bool AcceptsFocusFromKeyboard() const override { return false; }
 };
 
+bool HasFocusWithin(const wxWindow& widget) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+        if (w == &widget) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A static's text as a screen reader should say it: one line, blanks not repeated.
 wxString SpokenText(const wxString& display) {
     wxString spoken;
@@ -486,11 +495,16 @@ void WindowView::Apply(Control& c, std::uint32_t changes) {
             c.address->SetValue(model.Address());
         }
     }
+    const bool hadFocus = HasFocusWithin(*c.widget);
     if ((changes & change::Enabled) != 0) {
         c.widget->Enable(model.Enabled());
     }
     if ((changes & change::Visible) != 0) {
         c.widget->Show(model.Visible());
+    }
+    if (hadFocus && (!c.widget->IsEnabled() || !c.widget->IsShown())) {
+        // The keys would reach no window: the focus goes on to the next control.
+        c.widget->Navigate(wxNavigationKeyEvent::IsForward);
     }
     if ((changes & change::Tooltip) != 0) {
         ApplyTooltips();
@@ -550,6 +564,14 @@ void WindowView::ApplyText(Control& c) {
         SetAccessibleName(*c.label, spoken);
     } else if (c.button != nullptr || c.check != nullptr || c.group != nullptr) {
         c.widget->SetLabel(display);
+        if (c.group != nullptr) {
+            // An untitled box keeps an empty caption widget: nothing there to read.
+            GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(c.group->GetHandle()));
+            if (caption != nullptr) {
+                atk_object_set_role(gtk_widget_get_accessible(caption),
+                                    display.empty() ? ATK_ROLE_FILLER : ATK_ROLE_LABEL);
+            }
+        }
     } else if (c.edit != nullptr ||
                (c.combo != nullptr && model.Kind() == ControlKind::DropDownCombo)) {
         if (&c == editing_) {
