@@ -46,7 +46,11 @@ TEST(HomeServerCommandLineTest, TakesEveryOption) {
                                  "krmnet_read=404",
                                  "--status",
                                  "read=401",
-                                 "--silent-discovery"};
+                                 "--silent-discovery",
+                                 "--read-fault",
+                                 "drop-midway",
+                                 "--silent-after-setting",
+                                 "--noisy-discovery"};
     ASSERT_TRUE(ParseHomeServerCommandLine(arguments, line, error)) << error;
     const HomeServerOptions& o = line.options;
     EXPECT_EQ(o.bindAddress, "127.0.0.2");
@@ -63,6 +67,9 @@ TEST(HomeServerCommandLineTest, TakesEveryOption) {
     EXPECT_EQ(o.statuses.at(HomeServerOperation::kKrmnetRead), 404);
     EXPECT_EQ(o.statuses.at(HomeServerOperation::kRead), 401);
     EXPECT_TRUE(o.silentDiscovery);
+    EXPECT_EQ(o.readFault, ReadFault::kDropMidway);
+    EXPECT_TRUE(o.silentAfterSetting);
+    EXPECT_TRUE(o.noisyDiscovery);
 }
 
 TEST(HomeServerCommandLineTest, HelpIsAFlag) {
@@ -99,6 +106,7 @@ TEST(HomeServerCommandLineTest, RefusesBadValuesNamingTheOption) {
         {"empty state file", {"--state", ""}, "--state"},
         {"unknown option", {"--verbose"}, "--verbose"},
         {"flag with a value", {"--silent-discovery=1"}, "--silent-discovery"},
+        {"unknown read fault", {"--read-fault", "slow"}, "--read-fault"},
         {"stray argument", {"extra"}, "extra"},
     };
     for (const Case& c : cases) {
