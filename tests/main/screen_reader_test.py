@@ -11,8 +11,10 @@ windows appear on an accessibility bus of their own, and reads them as a screen 
    text, no field without a name; the access URL read from the bus is the text of the QR code
    picture and what the painted QR code holds (zbarimg, when installed); the quit question
    read from its box.
-2. keyboard: Tab into a field, type, Ctrl+PageDown to the next tab, Enter ("全データ送信");
-   the write is done and verified ("設定完了" read from its box) and Enter ends the program.
+2. keyboard: Tab into a field (the mail subject or sender), empty it, Ctrl+PageDown: the error list is
+   read from the bus and closed with Enter; type a subject, Ctrl+PageDown to the next tab, Enter
+   ("全データ送信"): the write is done and verified ("設定完了" read from its box) and Enter
+   ends the program.
 
 Every wait has a limit. Exit 77 (skipped) without a display, dbus-daemon, xdotool or pyatspi.
 Usage: screen_reader_test.py N640_SETUP [SCREENSHOT_DIR]
@@ -362,6 +364,22 @@ class Reader:
               "the question did not close")
         check(self.program.process.poll() is None, "the program ended after answering No")
 
+    def error_list(self, emptied):
+        dialog = wait_for(lambda: self.frame("エラーが発生しました！！"), 15)
+        if not check(dialog is not None, "leaving a page with an empty field showed no errors"):
+            return
+        self.audit("error list", dialog)
+        fields = [n for n in self.walk(dialog) if n.getRoleName() == "text"]
+        if check(len(fields) == 1, "the error list has %d text fields" % len(fields)):
+            check(fields[0].name == "以下に表示された誤りを訂正してください。",
+                  "the error list is called %r" % fields[0].name)
+            listed = fields[0].queryText().getText(0, -1)
+            check("「%s」が空です。" % emptied in listed, "the error list reads %r" % listed)
+        self.point_at(dialog)
+        self.key("Return")  # "OK"
+        check(wait_for(lambda: self.frame("エラーが発生しました！！") is None, 10),
+              "the error list did not close")
+
     # ---- Run 2: the wizard from the keyboard alone.
 
     def run_keyboard(self, executable, runtime):
@@ -399,10 +417,14 @@ class Reader:
         if not check(field is not None and field.getState().contains(self.at.STATE_EDITABLE),
                      "Tab never reached a field of " + tabs.getChildAtIndex(target).name):
             return
-        check(field.name != "", "the field Tab reached has no name")
-        self.key("End")
-        self.type_text("N640")
+        check(field.name in ("メール件名", "送信者名"), "Tab reached the field %r" % field.name)
+        # An empty one keeps the page: its error list is read from the bus.
+        self.key("ctrl+a", "BackSpace")
         text = field.queryText()
+        check(wait_for(lambda: text.getText(0, -1) == "", 5), "the subject was not cleared")
+        self.key("ctrl+Next")
+        self.error_list(field.name)
+        self.type_text("N640")
         typed = wait_for(lambda: "N640" in text.getText(0, -1), 5)
         check(typed, "typing did not reach the field %r" % field.name)
         self.key("ctrl+Next")
