@@ -10,7 +10,7 @@ DemoServer::DemoServer(std::optional<std::filesystem::path> stateFile) {
     options.httpPort = 0;
     options.units = n640::kDemoUnits;
     options.childUnits = n640::DemoChildUnits();
-    options.initialRecord = n640::BuildDemoRecord(n640::kDemoUnits);
+    options.initialRecord = n640::BuildDemoRecordFor(options.childUnits.value());
     options.stateFile = std::move(stateFile);
     server_ = std::make_unique<n640::HomeServerEmulator>(std::move(options));
     ports_ = server_->Start();

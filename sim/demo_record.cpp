@@ -133,6 +133,22 @@ std::vector<std::uint8_t> EncodeSettingsRecord(const SettingsRecordData& data) {
     return record;
 }
 
+std::vector<std::uint8_t> BuildDemoRecordFor(const ChildUnits& units) {
+    std::array<UnitKind, kChildUnitCount> kinds{};
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        kinds[u] = units[u].kind;
+    }
+    SettingsRecordData data = DemoSettingsData(kinds);
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        for (int e = 0; e < kApplianceEntries; ++e) {
+            if (!units[u].entryPresent[e]) {
+                data.entryName[u][e].clear();
+            }
+        }
+    }
+    return EncodeSettingsRecord(data);
+}
+
 std::vector<std::uint8_t> BuildFactoryRecord() {
     return EncodeSettingsRecord(FactorySettingsData());
 }

@@ -39,6 +39,11 @@ SettingsRecordData DemoSettingsData(
 // data does not encode (a text too long for its item).
 std::vector<std::uint8_t> EncodeSettingsRecord(const SettingsRecordData& data);
 
+// The demo record for the child units `units`: DemoSettingsData of their kinds, with no name on
+// an entry that is not present (as the home server keeps it once an appliance is gone), so
+// that the wizard shows and writes back exactly what the record holds. The demo's own record.
+std::vector<std::uint8_t> BuildDemoRecordFor(const ChildUnits& units);
+
 std::vector<std::uint8_t> BuildFactoryRecord();
 std::vector<std::uint8_t> BuildDemoRecord(
     const std::array<UnitKind, kChildUnitCount>& units = kDemoUnits);

@@ -98,6 +98,9 @@ TEST_F(DemoWindowFlowTest, SendAllShowsSettingsDoneAndOkEndsTheProgram) {
     ExpectNoAssertion();
 }
 
+// The record the demo's home server starts from.
+std::vector<std::uint8_t> DemoRecord() { return BuildDemoRecordFor(DemoChildUnits()); }
+
 // With --demo-state the record lives in a file: created from the demo record at start, and
 // replaced by the wizard's write, which changes nothing but the PC clock when nothing was
 // edited. A second run starts from the file.
@@ -108,7 +111,7 @@ TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
     std::optional<ShownWindow> sheet = StartDemo({}, arguments);
     ASSERT_TRUE(sheet) << WindowTitles();
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(ReadFile(file), BuildDemoRecord());
+    EXPECT_EQ(ReadFile(file), DemoRecord());
 
     std::optional<ShownWindow> done;
     for (int attempt = 0; attempt < 3 && !done; ++attempt) {
@@ -119,8 +122,8 @@ TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
     ASSERT_TRUE(PressKeyIn(*done, "Return"));
     EXPECT_EQ(demo_->Wait(seconds(20)), 0);
     const std::vector<std::uint8_t> written = ReadFile(file);
-    EXPECT_NE(written, BuildDemoRecord()) << "the write puts the PC clock into the record";
-    EXPECT_TRUE(Decoded(written) == Decoded(BuildDemoRecord()));
+    EXPECT_NE(written, DemoRecord()) << "the write puts the PC clock into the record";
+    EXPECT_TRUE(Decoded(written) == Decoded(DemoRecord()));
 
     sheet = StartDemo({}, arguments);
     ASSERT_TRUE(sheet) << WindowTitles();

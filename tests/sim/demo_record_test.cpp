@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "record/record_codec.h"
 #include "sim/record_store.h"
 
@@ -44,6 +46,31 @@ TEST(DemoRecordTest, ConnectedUnitsAreRegisteredWithNamesInShiftJis) {
         }
         EXPECT_TRUE(data.entryName[u][5].empty());
     }
+}
+
+// The demo's own record names no entry that its units lack, so that the wizard, which shows
+// such an entry empty, writes back what it read.
+TEST(DemoRecordTest, TheDemosRecordNamesOnlyPresentEntries) {
+    const ChildUnits units = DemoChildUnits();
+    const SettingsRecordData all = Decoded(BuildDemoRecord());
+    const SettingsRecordData demo = Decoded(BuildDemoRecordFor(units));
+    int absent = 0;
+    for (int u = 0; u < kChildUnitCount; ++u) {
+        for (int e = 0; e < 5; ++e) {
+            SCOPED_TRACE(std::to_string(u) + "," + std::to_string(e));
+            if (units[u].entryPresent[e]) {
+                EXPECT_EQ(demo.entryName[u][e], all.entryName[u][e]);
+            } else {
+                EXPECT_EQ(demo.entryName[u][e], "");
+                absent += all.entryName[u][e].empty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(absent, 0);  // the demo shows absent entries of named units
+    SettingsRecordData rest = demo;
+    rest.entryName = all.entryName;
+    rest.clock = all.clock;
+    EXPECT_EQ(rest, all);
 }
 
 TEST(DemoRecordTest, DemoMailSettingsAreCompleteForAWrite) {
