@@ -155,6 +155,8 @@ protected:
 TEST_F(ScreenshotTour, EveryWindowOfTheWizardIsPictured) {
     std::vector<std::string> pictures;
     std::atomic<bool> sheetOpen{false};
+    // The pointer out of the way: a tooltip would cover part of a picture.
+    RunProgram({"xdotool", "mousemove", "0", "0"});
     std::thread user([&] {
         std::this_thread::sleep_for(seconds(2));
         pictures.push_back(PictureOf("ホームサーバー探索中･･･", "search"));
