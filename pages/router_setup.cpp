@@ -67,7 +67,7 @@ BOOL CRouterSetup::OnInitDialog() {
     AddToolTip(IDC_GLOBAL_BY_SERVICE, IDS_TIP_GLOBAL_ADDRESS_MAKER_SITE);
     AddToolTip(IDC_GLOBAL_URL, IDS_TIP_GLOBAL_ADDRESS_URL);
     m_web.pingInterval = 0;
-    m_pingText = "0";
+    m_pingText.assign(1, '0');  // not = "0": gcc 12 -O2 warns falsely (-Wrestrict)
     m_web.webPort.clear();
     m_web.globalAddressSource = kByUpnp;
     m_web.globalAddressUrl.clear();
