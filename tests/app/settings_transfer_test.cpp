@@ -640,7 +640,11 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
         app.WriteSettings();
         EXPECT_TRUE(app.IsWriteDone());
         EXPECT_FALSE(app.IsWriteFailed());
-        EXPECT_EQ(Operations(2), (std::vector<std::string>{"setting", "read"}));
+        // The emulator logs a request after its answer; a write is complete at its status, so
+        // the read-back may be logged first.
+        std::vector<std::string> operations = Operations(2);
+        std::ranges::sort(operations);
+        EXPECT_EQ(operations, (std::vector<std::string>{"read", "setting"}));
         ASSERT_EQ(caseHost.MessageBoxes().size(), 1u);
         EXPECT_EQ(caseHost.MessageBoxes()[0].caption, LoadString(IDS_WRITE_DONE_CAPTION));
         EXPECT_TRUE(caseHost.Problems().empty());

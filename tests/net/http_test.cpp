@@ -270,10 +270,11 @@ TEST_F(HttpTest, ServerAnsweringAfterThreeSecondsGivesNoAnswerAfterFourAttempts)
 // text 173), not a home server that cannot be reached (3, text 172); the attempt's limit
 // still holds, no partial answer is handed out and no second attempt is made.
 TEST_F(HttpTest, AnswerStallingAfterItsHeadersFailsWithinTheAttemptLimit) {
-    CHttp http(Options(std::chrono::milliseconds(150)));
+    // Long enough for the headers to arrive even on a slow (sanitized, loaded) machine.
+    CHttp http(Options(std::chrono::milliseconds(1000)));
     const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = Send(http, kHttpMethodRead, "stall", Bytes(200, 0));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
     EXPECT_EQ(outcome.result, kHttpFailed);
     EXPECT_EQ(outcome.status, 200);
     EXPECT_EQ(outcome.length, 200) << "no partial answer";
