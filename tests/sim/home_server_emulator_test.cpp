@@ -407,6 +407,11 @@ TEST_F(EmulatorTest, LogsEveryRequestThroughTheCallback) {
     };
     Start();
     Call("release_rf", std::string("\x02\x01", 2));
+    // A request is logged just after its answer has gone out: wait for it before the next
+    ASSERT_TRUE(testing::WaitFor([&] {
+        std::lock_guard lock(mutex);
+        return lines.size() == 1;
+    }));
     Call("read");
     ASSERT_TRUE(testing::WaitFor([&] {
         std::lock_guard lock(mutex);
