@@ -1,6 +1,12 @@
 // Test main of the window tests: starts wx when there is a display, so tests can run the
 // start-up dialogs with the wx backend; without one those tests skip.
 
+// gcc 12 at -O2 with the sanitizers warns falsely inside std::regex's own automaton
+// (std::function "may be used uninitialized"); the warning is about the library, not this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
