@@ -113,10 +113,14 @@ TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(ReadFile(file), DemoRecord());
 
+    // A key the window did not get yet is pressed again, but never once the write has begun
+    // (the file changed): a key queued behind a slow write would close "設定完了" at once.
     std::optional<ShownWindow> done;
     for (int attempt = 0; attempt < 3 && !done; ++attempt) {
-        ASSERT_TRUE(PressKeyIn(*sheet, "Return"));
-        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(5));
+        if (ReadFile(file) == DemoRecord()) {
+            ASSERT_TRUE(PressKeyIn(*sheet, "Return"));
+        }
+        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(15));
     }
     ASSERT_TRUE(done) << WindowTitles();
     ASSERT_TRUE(PressKeyIn(*done, "Return"));
