@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings_mapping.h"
@@ -84,10 +85,14 @@ TEST_F(DemoWindowFlowTest, SendAllShowsSettingsDoneAndOkEndsTheProgram) {
 
     // Enter on the sheet is its default button, "全データ送信". A key the window did not get
     // yet (it was still starting) is pressed again, at most three times.
+    // The TOP page reads the settings as it is made: the first key waits until that is over.
+    // A key pressed again behind a slow write would close "設定完了" at once, so the waits are
+    // long enough for a write on a loaded machine.
+    std::this_thread::sleep_for(seconds(2));
     std::optional<ShownWindow> done;
     for (int attempt = 0; attempt < 3 && !done; ++attempt) {
         ASSERT_TRUE(PressKeyIn(*sheet, "Return"));
-        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(5));
+        WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(15));
     }
     ASSERT_TRUE(done) << WindowTitles();
     EXPECT_EQ(ShownTitles(), (std::vector<std::string>{kSheetTitle, "設定完了"}));
@@ -115,6 +120,7 @@ TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
 
     // A key the window did not get yet is pressed again, but never once the write has begun
     // (the file changed): a key queued behind a slow write would close "設定完了" at once.
+    std::this_thread::sleep_for(seconds(2));  // the TOP page reads the settings first
     std::optional<ShownWindow> done;
     for (int attempt = 0; attempt < 3 && !done; ++attempt) {
         if (ReadFile(file) == DemoRecord()) {
