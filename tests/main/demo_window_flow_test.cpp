@@ -75,6 +75,14 @@ protected:
         }
     }
 
+    // Presses Enter on `box` until it is gone (a key that came before its focus is lost).
+    static void CloseBox(const ShownWindow& box) {
+        for (int attempt = 0; attempt < 3 && FindShown(box.title); ++attempt) {
+            PressKeyIn(box, "Return");
+            WaitFor([&] { return !FindShown(box.title).has_value(); }, seconds(5));
+        }
+    }
+
     TempDir runtime_;
     std::optional<ChildProcess> demo_;
 };
@@ -98,7 +106,7 @@ TEST_F(DemoWindowFlowTest, SendAllShowsSettingsDoneAndOkEndsTheProgram) {
     EXPECT_EQ(ShownTitles(), (std::vector<std::string>{kSheetTitle, "設定完了"}));
     EXPECT_FALSE(SaveScreenshot("demo-write-done").empty());
 
-    ASSERT_TRUE(PressKeyIn(*done, "Return"));
+    CloseBox(*done);
     EXPECT_EQ(demo_->Wait(seconds(20)), 0);
     ExpectNoAssertion();
 }
@@ -129,7 +137,7 @@ TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
         WaitFor([&] { return (done = FindShown("設定完了")).has_value(); }, seconds(15));
     }
     ASSERT_TRUE(done) << WindowTitles();
-    ASSERT_TRUE(PressKeyIn(*done, "Return"));
+    CloseBox(*done);
     EXPECT_EQ(demo_->Wait(seconds(20)), 0);
     const std::vector<std::uint8_t> written = ReadFile(file);
     EXPECT_NE(written, DemoRecord()) << "the write puts the PC clock into the record";
