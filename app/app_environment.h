@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "discovery/reply.h"
 #include "net/http.h"
+#include "record/record_frame.h"
 #include "platform/clock.h"
 #include "platform/ipv4_address.h"
 #include "platform/ipv4_interfaces.h"
@@ -28,6 +30,14 @@ struct AppEnvironment {
     ReplyOptions discovery;
     // Every request to the home server (terminal check, reading, writing).
     HttpOptions http;
+    // Makes the client of one such request. Making it is where the framework can fail (for
+    // want of memory, a CMemoryException); tests put such a failure here. The default makes a
+    // CHttp with `http`.
+    std::function<std::unique_ptr<CHttp>(const HttpOptions&)> makeHttpClient =
+        [](const HttpOptions& options) { return std::make_unique<CHttp>(options); };
+    // The buffer the record to be written is built in: the most the home server takes. A
+    // record that does not fit fails the write (text 171). Tests make it smaller.
+    std::size_t recordCapacity = kRecordBufferSize;
     // Folder of the single-instance lock file; empty: n640::DefaultLockFolder().
     std::filesystem::path lockFolder;
     // Socket start-up of the platform; false ends the run with text 103. Linux needs none.

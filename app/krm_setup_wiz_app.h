@@ -142,7 +142,9 @@ public:
     // invalid or does not decode (checked before `uri_read`), shows its warning, sets
     // m_readFailed, posts a close request to the sheet and leaves the model as it was. A
     // failed `uri_read` shows its warning and keeps accessUri. True only when every step
-    // completed; false at once when no home server address is known.
+    // completed; false at once when no home server address is known. An exception leaves the
+    // model as it was too: m_readFailed is set and the sheet asked to close (shown by the
+    // caller, which catches it), so that the defaults are never written over the home server.
     bool ReadSettings();
     // The write of "全データ送信": encode, release the RF devices, `setting`, read back and
     // compare. A `release_rf` or `setting` whose answer's status is not 2xx has failed (the
@@ -152,8 +154,9 @@ public:
     // success shows "設定完了" and sends the sheet a close request (handled before returning).
     void WriteSettings();
     // Encodes the model, the preset appliance table and the PC clock into a version 2.7
-    // record. True when the record fits kRecordBufferSize bytes and validates; `record` then
-    // holds exactly the record (its stated length). False otherwise (`record` unspecified).
+    // record. True when the record fits the environment's record capacity (kRecordBufferSize)
+    // and validates; `record` then holds exactly the record (its stated length). False
+    // otherwise (`record` unspecified).
     bool EncodeSettings(std::vector<std::uint8_t>& record);
     // `release_rf` (body: unit 1..4, entry 1..5) for each entry 0..4 of each RF sensor unit
     // whose entryRegistered differs from entryKeep, in unit and entry order. False at the first
@@ -191,6 +194,10 @@ protected:
     // A writing request (method 1): its CHttp result, or kHttpFailed when the home server
     // answered with a status other than 2xx (which CHttp itself accepts for writes).
     int SendToHomeServer(const char* operation, std::uint8_t* data, int length);
+    // ReadSettings once a home server address is known.
+    bool ReadSettingsFromHomeServer();
+    // After a failed read: a close request to the sheet, if one runs.
+    void CloseSheetAfterFailedRead();
 
     // Start-up.
     std::shared_ptr<void> m_hMutex;      // the single-instance lock while held; reset releases it

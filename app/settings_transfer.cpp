@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "app/dlg_error.h"
 #include "app/krm_setup_wiz_app.h"
@@ -47,10 +48,10 @@ void CKrmSetupWizApp::SetModelGroups(const SettingsModelGroups& groups) {
 
 int CKrmSetupWizApp::RequestHomeServer(int method, const char* operation, std::uint8_t* data,
                                        int& length, int* status) {
-    CHttp http(m_environment.http);
+    const std::unique_ptr<CHttp> http = m_environment.makeHttpClient(m_environment.http);
     int answered = 0;
     int result = 0;
-    http.Request(method, m_homeServerAddress, operation, data, length, answered, result);
+    http->Request(method, m_homeServerAddress, operation, data, length, answered, result);
     if (status != nullptr) {
         *status = answered;
     }
@@ -72,14 +73,28 @@ bool CKrmSetupWizApp::ReadSettings() {
     if (m_homeServerAddress == 0) {
         return false;
     }
+    try {
+        return ReadSettingsFromHomeServer();
+    } catch (...) {
+        m_readFailed = true;
+        CloseSheetAfterFailedRead();
+        throw;
+    }
+}
+
+void CKrmSetupWizApp::CloseSheetAfterFailedRead() {
+    if (m_pSheet != nullptr) {
+        m_pSheet->PostMessage(WM_CLOSE);
+    }
+}
+
+bool CKrmSetupWizApp::ReadSettingsFromHomeServer() {
     std::vector<std::uint8_t> record(kRecordBufferSize);
     int received = static_cast<int>(record.size());
     if (RequestHomeServer(kHttpMethodRead, "read", record.data(), received) != kHttpSuccess) {
         ShowMessage(true, IDS_READ_FAILED_CAPTION, IDS_READ_FAILED);
         m_readFailed = true;
-        if (m_pSheet != nullptr) {
-            m_pSheet->PostMessage(WM_CLOSE);
-        }
+        CloseSheetAfterFailedRead();
         return false;
     }
     // A record that passes the frame checks but whose sections do not decode is invalid data
@@ -91,9 +106,7 @@ bool CKrmSetupWizApp::ReadSettings() {
         DecodeSettings(record.data(), size, groups) != 0) {
         ShowMessage(true, IDS_RECORD_INVALID_CAPTION, IDS_RECORD_INVALID);
         m_readFailed = true;
-        if (m_pSheet != nullptr) {
-            m_pSheet->PostMessage(WM_CLOSE);
-        }
+        CloseSheetAfterFailedRead();
         return false;
     }
 
@@ -124,7 +137,7 @@ bool CKrmSetupWizApp::EncodeSettings(std::vector<std::uint8_t>& record) {
     const RecordClock clock = RecordClockFromLocalTime(m_environment.clock->WallNow());
     const SettingsRecordData data =
         BuildRecordData(GetModelGroups(), BuildPresetRecordTable(PresetTable()), clock);
-    record.assign(kRecordBufferSize, 0);
+    record.assign(m_environment.recordCapacity, 0);
     if (EncodeRecord(data, record.size(), record.data()) != 0 ||
         ValidateRecord(record.data(), record.size()) != 0) {
         return false;

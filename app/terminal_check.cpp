@@ -1,5 +1,6 @@
 // The child-terminal check's three steps, run on the check dialog's worker thread.
 
+#include <memory>
 #include <string>
 
 #include "app/krm_setup_wiz_app.h"
@@ -35,14 +36,14 @@ void RunStep(Step step) {
 
 void CKrmSetupWizApp::RequestTerminalUpdate() {
     RunStep([this] {
-        CHttp http(m_environment.http);
-        if (http.IsBusy() != 0) {
+        const std::unique_ptr<CHttp> http = m_environment.makeHttpClient(m_environment.http);
+        if (http->IsBusy() != 0) {
             return;
         }
         int length = 0;
         int status = 0;
         int result = 0;
-        http.Request(kHttpMethodWrite, m_homeServerAddress, "krmnet_update", nullptr, length,
+        http->Request(kHttpMethodWrite, m_homeServerAddress, "krmnet_update", nullptr, length,
                      status, result);
         if (result == kHttpSuccess) {
             m_terminalUpdateDone.store(true, std::memory_order_release);
@@ -53,14 +54,14 @@ void CKrmSetupWizApp::RequestTerminalUpdate() {
 void CKrmSetupWizApp::RequestTerminalRead() {
     RunStep([this] {
         std::array<std::uint8_t, kTerminalAnswerSize> answer{};
-        CHttp http(m_environment.http);
-        if (http.IsBusy() != 0) {
+        const std::unique_ptr<CHttp> http = m_environment.makeHttpClient(m_environment.http);
+        if (http->IsBusy() != 0) {
             return;
         }
         int length = static_cast<int>(answer.size());
         int status = 0;
         int result = 0;
-        http.Request(kHttpMethodRead, m_homeServerAddress, "krmnet_read", answer.data(), length,
+        http->Request(kHttpMethodRead, m_homeServerAddress, "krmnet_read", answer.data(), length,
                      status, result);
         // A shorter answer leaves the rest zero; only data marked ready is taken.
         if (result == kHttpSuccess && answer[0] == kTerminalDataReady) {

@@ -16,7 +16,15 @@ CPropertyPageCommon::~CPropertyPageCommon() = default;
 
 BOOL CPropertyPageCommon::OnApply() {
     bool refuse = false;
-    RunReportingExceptions(IDS_ERRORCODE_APPLY, [&] { refuse = !ApplySettings(); });
+    if (!RunReportingExceptions(IDS_ERRORCODE_APPLY, [&] { refuse = !ApplySettings(); })) {
+        // The press ended in an exception: unless the record was written (or found not to
+        // be), the sheet stays open, so that the user's input is not lost with it.
+        CKrmSetupWizApp* app = GetWizApp();
+        refuse = app != nullptr && !app->IsWriteDone() && !app->IsVerifyFailed();
+        if (refuse) {
+            app->ClearWriteFailed();
+        }
+    }
     if (refuse) {
         return FALSE;
     }

@@ -12,7 +12,9 @@
 //      input and press again (WriteSettings has shown why);
 //   5. otherwise accept.
 //   A framework exception in 1-4 is reported with its own text or "ErrorCode112" (string
-//   239), any other exception is dropped; either way the page then accepts.
+//   239), any other exception is dropped. Then the page accepts only when the record has been
+//   written or its verification failed; otherwise it refuses, so that the sheet stays open with
+//   the user's input and the next press tries again.
 // - OnQueryCancel ("終　了", the close box, Escape, a close request): allowed without a
 //   question once reading has failed or the write is done; otherwise the question
 //   "終了してよろしいでしょうか？" (Yes/No, No the default) and allowed unless the answer is No.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -18,9 +20,15 @@ namespace {
 class TerminalCheckTest : public StartupTest {
 protected:
     // Runs the check dialog against the running emulator with `script` as the user.
+    // `adjust`, when given, changes the environment first.
     void RunCheck(std::function<void(CDlgConState&)> script,
-                  CDlgConState::WorkerStarter starter = nullptr) {
-        app_.SetEnvironment(Environment());
+                  CDlgConState::WorkerStarter starter = nullptr,
+                  const std::function<void(AppEnvironment&)>& adjust = nullptr) {
+        AppEnvironment environment = Environment();
+        if (adjust) {
+            adjust(environment);
+        }
+        app_.SetEnvironment(environment);
         app_.m_homeServerAddress = kDemoLoopbackAddress;
         CDlgConState check(app_, waitClock_);
         if (starter) {
@@ -214,6 +222,67 @@ TEST_F(TerminalCheckTest, WithoutThreadsTheCheckEndsWithTheFailureTexts) {
                                     "no thread");
         });
     EXPECT_EQ(server_->RequestLog().size(), 0u);
+}
+
+// The framework cannot make the first step's thread (no memory): that tick reports
+// "ErrorCode 102" and ends there; the check goes on and the next fifth tick starts the step.
+TEST_F(TerminalCheckTest, AFrameworkFailureInATickIsReportedAndTheCheckGoesOn) {
+    StartServer();
+    int starts = 0;
+    const auto starter = [&starts](std::function<void()> body) {
+        if (++starts == 1) {
+            throw CMemoryException();
+        }
+        return std::thread(std::move(body));
+    };
+    RunCheck(
+        [this](CDlgConState& check) {
+            for (int tick = 1; tick <= 5; ++tick) {
+                CheckTick(check);
+            }
+            ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+            EXPECT_EQ(host_.MessageBoxes()[0].text, LoadString(IDS_ERRORCODE_TERMINAL_CHECK));
+            EXPECT_FALSE(check.IsWorkerRunning());
+            // Update at tick 10, read at 15, parse at 20, the end at 21.
+            EXPECT_EQ(CheckTicksUntilEnd(check, 20), 16);
+        },
+        starter);
+    EXPECT_EQ(starts, 4);
+    EXPECT_EQ(host_.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(app_.IsTerminalDataValid());
+}
+
+// The framework cannot make the first request's client (no memory): the step reports
+// "ErrorCode 099" on the user-interface thread and did not succeed; the next fifth tick tries
+// it again.
+TEST_F(TerminalCheckTest, AFrameworkFailureInAStepIsReportedAndTheStepTriedAgain) {
+    StartServer();
+    auto clients = std::make_shared<std::atomic<int>>(0);
+    RunCheck(
+        [this](CDlgConState& check) {
+            for (int tick = 1; tick <= 5; ++tick) {
+                CheckTick(check);
+            }
+            ASSERT_TRUE(WaitFor([&] { return !check.IsWorkerRunning(); }));
+            host_.RunPosted();
+            ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+            EXPECT_EQ(host_.MessageBoxes()[0].text, LoadString(IDS_ERRORCODE_TERMINAL_REQUEST));
+            EXPECT_FALSE(app_.IsTerminalUpdateDone());
+            // Update at tick 10, read at 15, parse at 20, the end at 21.
+            EXPECT_EQ(CheckTicksUntilEnd(check, 20), 16);
+        },
+        nullptr,
+        [clients](AppEnvironment& environment) {
+            environment.makeHttpClient = [clients](const HttpOptions& options) {
+                if (++*clients == 1) {
+                    throw CMemoryException();
+                }
+                return std::make_unique<CHttp>(options);
+            };
+        });
+    EXPECT_EQ(host_.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(Answered("krmnet_update", 1));
+    EXPECT_TRUE(Answered("krmnet_read", 1));
 }
 
 TEST(ParseTerminalDataTest, UnitKindsAndEntries) {
