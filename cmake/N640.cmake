@@ -41,6 +41,19 @@ function(n640_layer name)
   endif()
 endfunction()
 
+# Compile options for the tests' own sources only (not the code under test), after the build
+# type's: the test command builds them with "-O1;-g1", which halves its build time.
+set(N640_TEST_COMPILE_OPTIONS "" CACHE STRING "Extra compile options for test sources")
+
+# n640_test_main(<name> SOURCES ... DEPS ...)
+# A test main shared by several test programs, compiled once (an object library).
+function(n640_test_main name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gtest PRIVATE n640_options)
+  target_compile_options(${name} PRIVATE ${N640_TEST_COMPILE_OPTIONS})
+endfunction()
+
 # n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
 # One GoogleTest executable, <name>_tests, registered with CTest.
 function(n640_test name)
@@ -48,6 +61,7 @@ function(n640_test name)
   set(target ${name}_tests)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} n640_options GTest::gmock GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${N640_TEST_COMPILE_OPTIONS})
   set(labels ${name} ${ARG_LABELS})
   # Window tests get an X display of their own, so that tests running in parallel never share
   # the pointer, the keyboard focus or the screen they take pictures of.
