@@ -30,6 +30,7 @@
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/main/gui_test.h"
+#include "tests/main/window_test.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -74,43 +75,20 @@ std::vector<std::string> CutTexts(WxUiHost& host, CWnd& page, int anyId) {
     return cut;
 }
 
-class AdvancedPagesWindowTest : public ::testing::Test {
+class AdvancedPagesWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        if (!GuiStarted()) {
-            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        WindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        host_ = std::make_unique<WxUiHost>();
         host_->SetMessageBoxRunner(
             [](wxWindow*, const MessageBoxRequest&) { return MessageAnswer::Yes; });
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
     }
-    void TearDown() override {
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-    }
-
-    // Runs `action` on the user-interface thread and waits for it.
-    static void OnUiThread(const std::function<void()>& action) {
-        std::promise<void> done;
-        PostToUiThread([&] {
-            action();
-            done.set_value();
-        });
-        done.get_future().wait();
-    }
-
-    std::unique_ptr<WxUiHost> host_;
 };
 
 TEST_F(AdvancedPagesWindowTest, BothPagesAreShownAndTakeTypedText) {
-    HomeServerOptions options;
-    options.bindAddress = "127.0.0.2";
-    options.udpPort = 0;
-    options.httpPort = 0;
-    options.initialRecord = BuildDemoRecord();
-    HomeServerEmulator server(options);
+    HomeServerEmulator server(DemoServerOptions());
     const HomeServerPorts ports = server.Start();
 
     WizardApp app;

@@ -5,15 +5,12 @@
 // bounded; a step that fails closes the sheet without a question.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <wx/combobox.h>
 #include <wx/window.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,13 +27,11 @@
 #include "platform/text_encoding.h"
 #include "record/record_codec.h"
 #include "res/device_dialogs.h"
-#include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/main/gui_test.h"
+#include "tests/main/window_test.h"
 #include "tests/support/wait_for.h"
-
-extern char** environ;
 
 namespace n640::testing {
 namespace {
@@ -50,32 +45,6 @@ public:
     using CKrmSetupWizApp::m_readFailed;
     using CKrmSetupWizApp::RunSheet;
 };
-
-// Runs a program (no shell) to its end; true when it exited with 0.
-bool RunProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Runs `task` on the user-interface thread and waits (up to 10 s) until it has run.
-bool OnUiThread(const std::function<void()>& task) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    PostToUiThread([task, done] {
-        task();
-        done->set_value();
-    });
-    return finished.wait_for(seconds(10)) == std::future_status::ready;
-}
 
 // The shown combo box (in any top-level window) whose text is `utf8`.
 wxComboBox* FindCombo(const wxString& value) {
@@ -112,33 +81,14 @@ std::string Sjis(std::string_view utf8) {
     return Utf8ToCp932Exact(utf8).value();
 }
 
-class DevicePageWindowTest : public ::testing::Test {
+class DevicePageWindowTest : public WindowTest {
 protected:
-    void SetUp() override {
-        if (!GuiStarted()) {
-            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
-        }
-        host_ = std::make_unique<WxUiHost>();
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-    }
-    void TearDown() override {
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-    }
-
-    std::unique_ptr<WxUiHost> host_;
     wxComboBox* focused_ = nullptr;  // the name combo typed into (user-interface thread only)
 };
 
 TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeServer) {
-    HomeServerOptions options;
-    options.bindAddress = "127.0.0.2";
-    options.udpPort = 0;
-    options.httpPort = 0;
+    HomeServerOptions options = DemoServerOptions();
     options.units = kDemoUnits;
-    options.childUnits = DemoChildUnits();
-    options.initialRecord = BuildDemoRecord();
     HomeServerEmulator server(options);
     const HomeServerPorts ports = server.Start();
 

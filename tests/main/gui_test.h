@@ -1,7 +1,10 @@
 #pragma once
-// Shared by the window tests of n640-setup: whether wx started against a display, and a
-// picture of the whole screen saved under the build folder.
+// Shared by the window tests of n640-setup: whether wx started against a display, a picture of
+// the whole screen saved under the build folder, the windows the X server shows, real keys,
+// programs run without a shell, and work handed to the user-interface thread.
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +14,15 @@ namespace n640::testing {
 
 // True when the test main could start wx (a display is there).
 bool GuiStarted();
+
+// Runs `arguments` without a shell; its standard output, or nullopt when it could not start or
+// did not exit with 0.
+std::optional<std::string> RunProgram(const std::vector<std::string>& arguments);
+
+// Runs `task` on the user-interface thread and waits for it (up to `limit`); false when it has
+// not ended by then.
+bool OnUiThread(std::function<void()> task,
+                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Saves the X server's picture of the screen (imagemagick's import, run without a shell) as
 // <build>/screenshots/<name>.png; returns the path, or an empty string on failure.

@@ -18,9 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <regex>
 #include <sstream>
 
+#include "framework/framework.h"
 #include "framework/wx/compact_style.h"
 #include "framework/wx/toolkit_reports.h"
 #include "tests/main/gui_test.h"
@@ -32,8 +35,9 @@ namespace {
 
 bool g_started = false;
 
-// Runs `argv` (no shell) and returns its standard output, or nullopt when it failed.
-std::optional<std::string> Run(const std::vector<std::string>& arguments) {
+}  // namespace
+
+std::optional<std::string> RunProgram(const std::vector<std::string>& arguments) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         return std::nullopt;
@@ -66,7 +70,15 @@ std::optional<std::string> Run(const std::vector<std::string>& arguments) {
     return output;
 }
 
-}  // namespace
+bool OnUiThread(std::function<void()> task, std::chrono::milliseconds limit) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    PostToUiThread([task = std::move(task), done] {
+        task();
+        done->set_value();
+    });
+    return finished.wait_for(limit) == std::future_status::ready;
+}
 
 bool GuiStarted() { return g_started; }
 
@@ -77,24 +89,25 @@ std::string SaveScreenshot(const std::string& name) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     const std::string path = (dir / (name + ".png")).string();
-    return Run({"import", "-window", "root", path}) ? path : std::string();
+    return RunProgram({"import", "-window", "root", path}) ? path : std::string();
 }
 
-std::string WindowTitles() { return Run({"xwininfo", "-root", "-tree"}).value_or(""); }
+std::string WindowTitles() { return RunProgram({"xwininfo", "-root", "-tree"}).value_or(""); }
 
 std::vector<ShownWindow> ShownWindows() {
     // Lines such as:  0x200077 "N640設定": ("n640-setup" "N640-setup")  439x566+420+229  +420+229
     static const std::regex kLine(
         R"re(^\s*(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))re");
     std::vector<ShownWindow> shown;
-    std::istringstream lines(Run({"xwininfo", "-root", "-children"}).value_or(""));
+    std::istringstream lines(RunProgram({"xwininfo", "-root", "-children"}).value_or(""));
     std::string line;
     std::smatch match;
     while (std::getline(lines, line)) {
         if (!std::regex_search(line, match, kLine)) {
             continue;
         }
-        const std::optional<std::string> state = Run({"xwininfo", "-id", match[1].str()});
+        const std::optional<std::string> state =
+            RunProgram({"xwininfo", "-id", match[1].str()});
         if (!state || state->find("IsViewable") == std::string::npos) {
             continue;
         }
@@ -124,9 +137,10 @@ std::optional<ShownWindow> FindShown(const std::string& title) {
 }
 
 bool PressKeyIn(const ShownWindow& window, const std::string& key) {
-    return Run({"xdotool", "mousemove", "--sync", std::to_string(window.x + window.width / 2),
-                std::to_string(window.y + window.height / 2)}) &&
-           Run({"xdotool", "key", key});
+    return RunProgram({"xdotool", "mousemove", "--sync",
+                       std::to_string(window.x + window.width / 2),
+                       std::to_string(window.y + window.height / 2)}) &&
+           RunProgram({"xdotool", "key", key});
 }
 
 ScopedEnvironment::ScopedEnvironment(

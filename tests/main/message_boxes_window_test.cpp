@@ -34,6 +34,7 @@
 #include "res/resources.h"
 #include "res/string_table.h"
 #include "tests/main/gui_test.h"
+#include "tests/main/window_test.h"
 #include "ui/property_page_common.h"
 #include "ui/wizard_texts.h"
 
@@ -176,23 +177,15 @@ public:
     QuestionPage() : CPropertyPageCommon(IDD_QR_CORD) {}
 };
 
-class MessageBoxesWindowTest : public ::testing::Test {
+class MessageBoxesWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        if (!GuiStarted()) {
-            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        WindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        host_ = std::make_unique<WxUiHost>();
         host_->SetUrlLauncher([](const wxString&) { return false; });
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
     }
-    void TearDown() override {
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-    }
-
-    std::unique_ptr<WxUiHost> host_;
 };
 
 TEST_F(MessageBoxesWindowTest, EveryBoxShowsItsCaptionTextIconAndButtons) {

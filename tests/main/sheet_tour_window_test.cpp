@@ -43,17 +43,6 @@ public:
     using CKrmSetupWizApp::m_pSheet;
 };
 
-// Runs `task` on the UI thread and waits for it (up to `limit`); false when it did not end.
-bool OnUiThread(std::function<void()> task, milliseconds limit = seconds(10)) {
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    PostToUiThread([task = std::move(task), done] {
-        task();
-        done->set_value();
-    });
-    return finished.wait_for(limit) == std::future_status::ready;
-}
-
 // Polls `condition` on the UI thread until it holds (up to `limit`).
 bool WaitOnUiThread(const std::function<bool()>& condition, milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;

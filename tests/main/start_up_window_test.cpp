@@ -10,39 +10,19 @@
 #include "app/dlg_prog.h"
 #include "framework/framework.h"
 #include "framework/user_input.h"
-#include "framework/wx/wx_ui_host.h"
-#include "res/resources.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 #include "sim/home_server_emulator.h"
 #include "tests/main/gui_test.h"
+#include "tests/main/window_test.h"
 
 namespace n640::testing {
 namespace {
 
-class StartUpWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!GuiStarted()) {
-            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
-        }
-        host_ = std::make_unique<WxUiHost>();
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-    }
-    void TearDown() override {
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-    }
-
-    std::unique_ptr<WxUiHost> host_;
-};
+using StartUpWindowTest = WindowTest;
 
 TEST_F(StartUpWindowTest, SearchDialogShowsItsTextsUntilCancelled) {
-    HomeServerOptions options;
-    options.bindAddress = "127.0.0.2";
-    options.udpPort = 0;
-    options.httpPort = 0;
+    HomeServerOptions options = DemoServerOptions();
     options.silentDiscovery = true;
     HomeServerEmulator server(options);
     const HomeServerPorts ports = server.Start();

@@ -16,13 +16,11 @@
 #include "app/krm_setup_wiz_app.h"
 #include "framework/framework.h"
 #include "framework/user_input.h"
-#include "framework/wx/wx_ui_host.h"
 #include "pages/setup_wiz_sheet.h"
-#include "res/resources.h"
 #include "res/web_access_template.h"
-#include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/main/gui_test.h"
+#include "tests/main/window_test.h"
 
 namespace n640::testing {
 namespace {
@@ -39,22 +37,14 @@ public:
     using CKrmSetupWizApp::RunSheet;
 };
 
-class PagesWindowTest : public ::testing::Test {
+class PagesWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        if (!GuiStarted()) {
-            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        WindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        host_ = std::make_unique<WxUiHost>();
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-        HomeServerOptions options;
-        options.bindAddress = "127.0.0.2";
-        options.udpPort = 0;
-        options.httpPort = 0;
-        options.initialRecord = BuildDemoRecord();
-        options.childUnits = DemoChildUnits();
-        server_ = std::make_unique<HomeServerEmulator>(options);
+        server_ = std::make_unique<HomeServerEmulator>(DemoServerOptions());
         AppEnvironment environment;
         environment.http.port = server_->Start().http;
         app_.SetEnvironment(environment);
@@ -65,30 +55,20 @@ protected:
         app_.SetSheetFactory(
             [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
     }
-    void TearDown() override {
-        if (host_) {
-            SetResourceProvider(nullptr);
-            SetUiHost(nullptr);
-        }
-    }
 
     // Runs `step` on the user-interface thread after `delay` of real time (the window needs
     // it to be drawn), and waits until it has run.
-    void Later(std::chrono::milliseconds delay, std::function<void()> step) {
+    void Later(std::chrono::milliseconds delay, const std::function<void()>& step) {
         std::this_thread::sleep_for(delay);
-        std::atomic<bool> done{false};
-        PostToUiThread([&] {
-            if (app_.m_pSheet != nullptr) {  // the sheet is shown
-                step();
-            }
-            done = true;
-        });
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        OnUiThread(
+            [&] {
+                if (app_.m_pSheet != nullptr) {  // the sheet is shown
+                    step();
+                }
+            },
+            std::chrono::seconds(30));
     }
 
-    std::unique_ptr<WxUiHost> host_;
     std::unique_ptr<HomeServerEmulator> server_;
     WindowApp app_;
 };

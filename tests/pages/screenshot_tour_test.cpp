@@ -7,8 +7,6 @@
 // for its seven seconds) and then 127.0.0.2, where the emulator answers.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -26,18 +24,14 @@
 #include "app/krm_setup_wiz_app.h"
 #include "framework/framework.h"
 #include "framework/user_input.h"
-#include "framework/wx/wx_ui_host.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/mail_page_templates.h"
 #include "res/page_dialogs.h"
-#include "res/resources.h"
-#include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/main/gui_test.h"
+#include "tests/main/window_test.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
-
-extern char** environ;
 
 namespace n640::testing {
 namespace {
@@ -66,21 +60,6 @@ fs::path PictureFolder() {
     return fs::path(build != nullptr ? build : ".") / "screenshots" / "tour";
 }
 
-// Runs `arguments` without a shell; true when it exits with 0.
-bool RunProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The window titled `title` alone, as <folder>/<name>.png; the path, or empty on failure.
 std::string PictureOf(const std::string& title, const std::string& name) {
     std::optional<ShownWindow> window;
@@ -93,22 +72,14 @@ std::string PictureOf(const std::string& title, const std::string& name) {
     return RunProgram({"import", "-window", window->id, path}) ? path : std::string();
 }
 
-class ScreenshotTour : public ::testing::Test {
+class ScreenshotTour : public WindowTest {
 protected:
     void SetUp() override {
-        if (!GuiStarted()) {
-            GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+        WindowTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        host_ = std::make_unique<WxUiHost>();
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-        HomeServerOptions options;
-        options.bindAddress = "127.0.0.2";
-        options.udpPort = 0;
-        options.httpPort = 0;
-        options.initialRecord = BuildDemoRecord();
-        options.childUnits = DemoChildUnits();
-        server_ = std::make_unique<HomeServerEmulator>(options);
+        server_ = std::make_unique<HomeServerEmulator>(DemoServerOptions());
         const HomeServerPorts ports = server_->Start();
 
         AppEnvironment environment =
@@ -128,26 +99,13 @@ protected:
         app_.SetSheetFactory(
             [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
     }
-    void TearDown() override {
-        if (host_) {
-            SetResourceProvider(nullptr);
-            SetUiHost(nullptr);
-        }
-    }
-
     // Runs `step` on the user-interface thread after `delay` and waits until it has run.
     static void Later(milliseconds delay, const std::function<void()>& step) {
         std::this_thread::sleep_for(delay);
-        std::atomic<bool> done{false};
-        PostToUiThread([&] {
-            step();
-            done = true;
-        });
-        WaitFor([&] { return done.load(); }, seconds(30));
+        OnUiThread(step, seconds(30));
     }
 
     TempDir dir_;
-    std::unique_ptr<WxUiHost> host_;
     std::unique_ptr<HomeServerEmulator> server_;
     TourApp app_;
 };
