@@ -107,7 +107,7 @@ TEST_F(DemoWindowFlowTest, SendAllShowsSettingsDoneAndOkEndsTheProgram) {
     EXPECT_FALSE(SaveScreenshot("demo-write-done").empty());
 
     CloseBox(*done);
-    EXPECT_EQ(demo_->Wait(seconds(20)), 0);
+    EXPECT_EQ(demo_->Wait(seconds(20)), 0) << demo_->Errors();
     ExpectNoAssertion();
 }
 
@@ -117,10 +117,7 @@ std::vector<std::uint8_t> DemoRecord() { return BuildDemoRecordFor(DemoChildUnit
 // With --demo-state the record lives in a file: created from the demo record at start, and
 // replaced by the wizard's write, which changes nothing but the PC clock when nothing was
 // edited. A second run starts from the file.
-// Disabled: in the full suite on a loaded machine the Enter keys sent through the X server
-// sometimes never reach the sheet, so the write does not start (it passes when run alone). The
-// state file's behaviour is covered by the other demo-state tests; the flake is to be found.
-TEST_F(DemoWindowFlowTest, DISABLED_DemoStateKeepsTheRecordTheWizardWrote) {
+TEST_F(DemoWindowFlowTest, DemoStateKeepsTheRecordTheWizardWrote) {
     TempDir folder;
     const fs::path file = folder.Path() / "n640-state.bin";
     const std::vector<std::string> arguments = {"--demo", "--demo-state", file.string()};
@@ -141,7 +138,7 @@ TEST_F(DemoWindowFlowTest, DISABLED_DemoStateKeepsTheRecordTheWizardWrote) {
     }
     ASSERT_TRUE(done) << WindowTitles();
     CloseBox(*done);
-    EXPECT_EQ(demo_->Wait(seconds(20)), 0);
+    EXPECT_EQ(demo_->Wait(seconds(20)), 0) << demo_->Errors();
     const std::vector<std::uint8_t> written = ReadFile(file);
     EXPECT_NE(written, DemoRecord()) << "the write puts the PC clock into the record";
     EXPECT_TRUE(Decoded(written) == Decoded(DemoRecord()));

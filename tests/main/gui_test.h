@@ -47,7 +47,8 @@ std::vector<std::string> ShownTitles();
 std::optional<ShownWindow> FindShown(const std::string& title);
 
 // Real input through the X server (xdotool, XTest): moves the pointer to the middle of
-// `window` (without a window manager the keyboard follows the pointer) and presses `key`
+// `window` where it is now (without a window manager the keyboard follows the pointer) and
+// presses `key`
 // (an X key name such as "Return" or "F1"). True when xdotool succeeded.
 bool PressKeyIn(const ShownWindow& window, const std::string& key);
 

@@ -137,9 +137,10 @@ std::optional<ShownWindow> FindShown(const std::string& title) {
 }
 
 bool PressKeyIn(const ShownWindow& window, const std::string& key) {
-    return RunProgram({"xdotool", "mousemove", "--sync",
-                       std::to_string(window.x + window.width / 2),
-                       std::to_string(window.y + window.height / 2)}) &&
+    // Relative to the window where it is now: a window may move after it was first seen (the
+    // sheet is centred once it has its size).
+    return RunProgram({"xdotool", "mousemove", "--window", window.id, "--sync",
+                       std::to_string(window.width / 2), std::to_string(window.height / 2)}) &&
            RunProgram({"xdotool", "key", key});
 }
 
