@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_texts.h"
@@ -30,17 +32,28 @@ std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
 
 class ExceptionFallbackTest : public WizardTest {
 protected:
-    // From now on, client number `failingClient` (counted from 1 over the run) fails to be made
-    // with `exception`; 0 makes every client as the program does.
-    void FailClient(int failingClient, CException exception = CMemoryException()) {
+    // From now on, making client number `failingClient` (counted from 1 over the run) runs
+    // `fail`, which throws; every other client is made as the program makes it.
+    void FailClient(int failingClient, std::function<void()> fail = ThrowNoMemory) {
         AppEnvironment environment = app_.GetEnvironment();
-        environment.makeHttpClient = [this, failingClient, exception](const HttpOptions& options) {
+        environment.makeHttpClient = [this, failingClient, fail](const HttpOptions& options) {
             if (++clientsMade_ == failingClient) {
-                throw exception;
+                fail();
             }
             return std::make_unique<CHttp>(options);
         };
         app_.SetEnvironment(environment);
+    }
+
+    static void ThrowNoMemory() { throw CMemoryException(); }
+
+    // A fresh emulator, and a run in which client `failingClient` fails; returns the record the
+    // emulator holds before the run.
+    Bytes StartWithFailingClient(int failingClient, std::function<void()> fail = ThrowNoMemory) {
+        clientsMade_ = 0;
+        StartServer();
+        FailClient(failingClient, std::move(fail));
+        return server_->Record();
     }
 
     void SetRecordCapacity(std::size_t capacity) {
@@ -77,25 +90,22 @@ TEST_F(ExceptionFallbackTest, AnExceptionWhileTheTopPageReadsEndsTheRunUnwritten
     struct Case {
         const char* name;
         int failingClient;  // 1 the record, 2 the access text
-        CException exception;
+        std::function<void()> fail;
         std::string shown;
     };
     const Case cases[] = {
-        {"no memory for the record's request", 1, CMemoryException(),
+        {"no memory for the record's request", 1, ThrowNoMemory,
          LoadString(IDS_ERRORCODE_TOP_PAGE)},
-        {"no memory for the access text's request", 2, CMemoryException(),
+        {"no memory for the access text's request", 2, ThrowNoMemory,
          LoadString(IDS_ERRORCODE_TOP_PAGE)},
-        {"an exception with its own text", 1, CException(Sjis("メモリが不足しています。")),
-         Sjis("メモリが不足しています。")},
+        {"an exception with its own text", 1,
+         [] { throw CException(Sjis("メモリが不足しています。")); }, Sjis("メモリが不足しています。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t shownBefore = host_.MessageBoxes().size();
         app_.m_readFailed = false;
-        clientsMade_ = 0;
-        StartServer();
-        const Bytes before = server_->Record();
-        FailClient(c.failingClient, c.exception);
+        const Bytes before = StartWithFailingClient(c.failingClient, c.fail);
         bool handlerRan = false;
         RunSheet(MakeWizardSheet, [&](CPropertySheet&) { handlerRan = true; });
 
@@ -129,10 +139,7 @@ TEST_F(ExceptionFallbackTest, AnExceptionDuringTheWriteKeepsTheSheetOpenForTheNe
         SCOPED_TRACE(c.name);
         const std::size_t shownBefore = host_.MessageBoxes().size();
         app_.m_writeDone = false;
-        clientsMade_ = 0;
-        StartServer();
-        const Bytes before = server_->Record();
-        FailClient(c.failingClient);
+        const Bytes before = StartWithFailingClient(c.failingClient);
         bool stayedOpen = false;
         bool closedOnTheSecondPress = false;
         Bytes storedAfterTheFault;
