@@ -195,7 +195,8 @@ std::string FormRequestUrl(std::uint32_t address, std::string_view operation, st
         url += shift > 0 ? "." : "";
     }
     if (port != 80) {
-        url += ":" + std::to_string(port);
+        url += ':';
+        url += std::to_string(port);
     }
     url += "/";
     url += operation;

@@ -331,7 +331,7 @@ bool ReadBody(const httplib::Request& request, const httplib::ContentReader& rea
 
 void HomeServerEmulator::RegisterOperations() {
     for (const HomeServerOperation operation : kHomeServerOperations) {
-        http_->Post("/" + std::string(OperationName(operation)),
+        http_->Post(std::string("/").append(OperationName(operation)),
                     [this, operation](const httplib::Request& request, httplib::Response& response,
                                       const httplib::ContentReader& reader) {
                         std::string body;

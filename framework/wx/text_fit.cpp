@@ -183,8 +183,15 @@ const char* KindName(ControlKind kind) {
 }
 
 std::string RectText(const DluRect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.cx) +
-           ", " + std::to_string(r.cy) + ")";
+    std::string text(1, '(');
+    for (const int value : {r.x, r.y, r.cx, r.cy}) {
+        if (text.size() > 1) {
+            text += ", ";
+        }
+        text += std::to_string(value);
+    }
+    text += ')';
+    return text;
 }
 
 }  // namespace
@@ -267,7 +274,8 @@ std::string DescribeMisfit(const TextMisfit& misfit) {
         " px (" + std::to_string(misfit.linesGiven) + " lines); fits as";
     bool any = false;
     if (misfit.fitTaller.cy != 0) {
-        text += " " + RectText(misfit.fitTaller);
+        text += ' ';
+        text += RectText(misfit.fitTaller);
         any = true;
     }
     if (misfit.fitWider.cx != 0) {

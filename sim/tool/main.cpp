@@ -66,7 +66,9 @@ private:
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return stopping_ || !lines_.empty() || dropped_ > 0; });
                 if (dropped_ > 0) {
-                    text = "(" + std::to_string(dropped_) + " lines not written: output full)\n";
+                    text = std::to_string(dropped_);
+                    text.insert(text.begin(), '(');
+                    text += " lines not written: output full)\n";
                     dropped_ = 0;
                 } else if (!lines_.empty()) {
                     text = std::move(lines_.front());
