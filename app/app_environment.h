@@ -1,13 +1,14 @@
 #pragma once
 // Everything through which the application reaches the world outside the process: the PC's
 // interface table, the discovery ports, the home server's HTTP port and time limits, the
-// single-instance lock's folder, socket start-up and the clock (terminal check, PC clock).
+// single-instance lock's folder, the backup folder, socket start-up and the clock (terminal
+// check, PC clock, the time of a backup).
 //
 // The defaults are the real program's: the system's interface table, discovery ports
 // 12104/12103 with the limited broadcast when no interface is listed, HTTP port 80 with the
-// 2 s attempt limit, the user's lock folder and the system clock. Tests and the demo replace
-// them with loopback tables, free ports, short limits and a manual clock, so that nothing
-// they run ever sends beyond loopback.
+// 2 s attempt limit, the user's lock and backup folders and the system clock. Tests and the
+// demo replace them with loopback tables, free ports, short limits and a manual clock, so that
+// nothing they run ever sends beyond loopback; tests give temporary backup folders.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,10 +41,16 @@ struct AppEnvironment {
     std::size_t recordCapacity = kRecordBufferSize;
     // Folder of the single-instance lock file; empty: n640::DefaultLockFolder().
     std::filesystem::path lockFolder;
+    // Folder of the backups that each write keeps of the record it replaces
+    // (app/settings_backup.h); empty: n640::DefaultBackupFolder().
+    std::filesystem::path backupFolder;
+    // The backups are marked as the demo's (n640-setup --demo).
+    bool demoBackups = false;
     // Socket start-up of the platform; false ends the run with text 103. Linux needs none.
     std::function<bool()> startSockets = [] { return true; };
-    // Time of the terminal check's waits (the cancel waits for a running step), and the PC's
-    // local date and time that writing puts into the record (WallNow). Not owned.
+    // Time of the terminal check's waits (the cancel waits for a running step), the PC's
+    // local date and time that writing puts into the record and the time a backup is named
+    // by (WallNow). Not owned.
     n640::Clock* clock = &n640::SystemClock();
     // Only a home server on loopback (127.0.0.0/8) is taken: an answer from any other sender
     // counts as none, so no request can follow it off the machine.

@@ -22,3 +22,12 @@ const std::string& HelpFileMissingText() {
     static const std::string text = Cp932(u8"N640設定のヘルプファイルが見つかりません。\r\n");
     return text;
 }
+
+std::string BackupFailedQuestionText(const std::string& reason) {
+    std::string text = Cp932(u8"ホームサーバーの今の設定のバックアップを保存できませんでした。\r\n");
+    text += n640::Utf8ToCp932(reason);
+    text += Cp932(u8"\r\n\r\nバックアップなしで設定を送信しますか？\r\n"
+                  u8"「はい」: バックアップなしで送信します。\r\n"
+                  u8"「いいえ」: 何も送信せずに中止します。");
+    return text;
+}

@@ -7,3 +7,7 @@
 const std::string& AppTitleText();
 // "N640設定のヘルプファイルが見つかりません。\r\n", followed by the path at start-up.
 const std::string& HelpFileMissingText();
+// The question asked when the backup of the record about to be replaced cannot be saved
+// (disk full, no permission): `reason` (UTF-8, one line naming the path) is shown as the
+// system gave it; "はい" writes without the backup, "いいえ" stops with nothing sent.
+std::string BackupFailedQuestionText(const std::string& reason);

@@ -146,8 +146,8 @@ public:
     // model as it was too: m_readFailed is set and the sheet asked to close (shown by the
     // caller, which catches it), so that the defaults are never written over the home server.
     bool ReadSettings();
-    // The write of "全データ送信": encode, release the RF devices, `setting`, read back and
-    // compare. A `release_rf` or `setting` whose answer's status is not 2xx has failed (the
+    // The write of "全データ送信": encode, keep a backup of the record as read
+    // (BackUpRecordAsRead), release the RF devices, `setting`, read back and compare. A `release_rf` or `setting` whose answer's status is not 2xx has failed (the
     // home server refused it), like one that could not be sent: text 173 in the error list.
     // Reports through the error list / message boxes and the flags m_writeFailed,
     // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
@@ -165,6 +165,15 @@ public:
     bool ReleaseRfDevices();
     // True when dhcp, ipAddress or subnetMask differ from the values read.
     bool IsNetworkChanged() const;
+    // Before anything of a write is sent: saves the record as read as a backup
+    // (app/settings_backup.h) in the environment's backup folder, named by the home server's
+    // address and the clock's time, marked as the demo's in the demo. Once per run: a later
+    // attempt after a failed write keeps the backup already saved. When it cannot be saved,
+    // asks whether to write without it (Yes/No, No the default): true to go on, false to stop.
+    // True without a backup when no record was read.
+    bool BackUpRecordAsRead();
+    // The backup this run saved; empty before.
+    const std::filesystem::path& GetBackupFile() const { return m_backupFile; }
 
     // ---- Reporting. Texts by string-table number.
     // A message box owned by the sheet (the innermost modal window when no sheet runs):
@@ -220,6 +229,8 @@ protected:
     DdnsSettings m_ddns;
     WebSettings m_web;
     NetworkSettings m_networkAsRead;  // m_network as the record was read
+    std::vector<std::uint8_t> m_recordAsRead;  // the record as read, kept as the backup
+    std::filesystem::path m_backupFile;        // the backup saved in this run
     int m_internalClassAsRead = 0;
     bool m_verifyFailed = false;  // the read-back after a write was invalid or differed
     bool m_readFailed = false;    // reading the record failed

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "app/app_texts.h"
 #include "app/dlg_error.h"
 #include "app/krm_setup_wiz_app.h"
 #include "app/preset_table.h"
+#include "app/settings_backup.h"
 #include "app/settings_mapping.h"
 #include "framework/all.h"
 #include "net/http.h"
@@ -121,6 +123,9 @@ bool CKrmSetupWizApp::ReadSettingsFromHomeServer() {
         groups.web.accessUri = reinterpret_cast<const char*>(accessText.data());
     }
     SetModelGroups(groups);
+    // The record as read, for the backup before the write: its stated length of bytes.
+    record.resize(RecordLength(record.data(), size));
+    m_recordAsRead = std::move(record);
     return true;
 }
 
@@ -168,6 +173,29 @@ bool CKrmSetupWizApp::ReleaseRfDevices() {
     return true;
 }
 
+bool CKrmSetupWizApp::BackUpRecordAsRead() {
+    if (m_recordAsRead.empty() || !m_backupFile.empty()) {
+        return true;
+    }
+    const std::filesystem::path folder = m_environment.backupFolder.empty()
+                                             ? n640::DefaultBackupFolder()
+                                             : m_environment.backupFolder;
+    std::string error;
+    if (n640::SaveBackup(folder, m_homeServerAddress, m_environment.demoBackups,
+                         m_environment.clock->WallNow(), m_recordAsRead, m_backupFile, error)) {
+        return true;
+    }
+    const std::string question = BackupFailedQuestionText(error);
+    const UINT style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
+    int answer = IDNO;
+    if (m_pSheet != nullptr) {
+        answer = m_pSheet->MessageBox(question, AppTitleText(), style);
+    } else if (n640::IUiHost* host = n640::GetUiHost()) {
+        answer = host->MessageBox(n640::ActiveModalWindow(), question, AppTitleText(), style);
+    }
+    return answer == IDYES;
+}
+
 void CKrmSetupWizApp::WriteSettings() {
     if (m_writeDone) {
         return;
@@ -181,6 +209,10 @@ void CKrmSetupWizApp::WriteSettings() {
     if (m_homeServerAddress == 0) {
         m_writeFailed = true;
         ShowErrorList(IDS_CANNOT_CONNECT);
+        return;
+    }
+    if (!BackUpRecordAsRead()) {
+        m_writeFailed = true;  // the user chose to stop; nothing has been sent
         return;
     }
     if (!ReleaseRfDevices()) {

@@ -54,6 +54,9 @@ function(n640_test_main name)
   target_compile_options(${name} PRIVATE ${N640_TEST_COMPILE_OPTIONS})
 endfunction()
 
+# The state folder ($XDG_STATE_HOME) of every test.
+set(N640_TEST_STATE_HOME ${CMAKE_BINARY_DIR}/test-state)
+
 # n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
 # One GoogleTest executable, <name>_tests, registered with CTest.
 function(n640_test name)
@@ -74,11 +77,14 @@ function(n640_test name)
     TEST_LIST ${target}_TESTS
     PROPERTIES ENVIRONMENT "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
   # The labels are set once the tests are known: a list of them passed through the discovery's
-  # PROPERTIES is split into separate arguments, which shifts every property after it.
+  # PROPERTIES is split into separate arguments, which shifts every property after it. The
+  # user's state folder is one in the build tree, so that no test, not even a program a test
+  # runs, keeps anything (the wizard's backups) in the real one.
   set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
   file(WRITE ${label_file}
     "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\"\n"
+    "    ENVIRONMENT_MODIFICATION \"XDG_STATE_HOME=set:${N640_TEST_STATE_HOME}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()

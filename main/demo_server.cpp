@@ -21,5 +21,7 @@ DemoServer::~DemoServer() {
 }
 
 AppEnvironment DemoServer::Environment() const {
-    return LoopbackEnvironment(kDemoLoopbackAddress, ports_.udp, ports_.http);
+    AppEnvironment environment = LoopbackEnvironment(kDemoLoopbackAddress, ports_.udp, ports_.http);
+    environment.demoBackups = true;
+    return environment;
 }

@@ -24,7 +24,8 @@ public:
     DemoServer(const DemoServer&) = delete;
     DemoServer& operator=(const DemoServer&) = delete;
 
-    // The wizard's environment for this server (the default lock folder and clock).
+    // The wizard's environment for this server (the default lock and backup folders and
+    // clock; the backups marked as the demo's).
     AppEnvironment Environment() const;
 
 private:

@@ -22,6 +22,7 @@
 #include "sim/home_server_emulator.h"
 #include "tests/app/dialog_fixture.h"
 #include "tests/record/record_builder.h"
+#include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/wait_for.h"
 
@@ -170,6 +171,7 @@ protected:
         environment.http.attempts = 2;
         environment.http.clock = &httpClock_;
         environment.clock = &wallClock_;
+        environment.backupFolder = backupDir_.Path();
         app_.SetEnvironment(environment);
         app_.m_homeServerAddress = kLoopbackAddress;
     }
@@ -238,6 +240,7 @@ protected:
 
     ManualClock wallClock_;
     ManualClock httpClock_;
+    TempDir backupDir_;
     std::unique_ptr<HomeServerEmulator> server_;
     TestApp app_;
 };
