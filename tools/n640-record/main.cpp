@@ -1,5 +1,7 @@
 // n640-record: see tools/n640-record/record_tool.h.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,5 +11,9 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return n640::RunRecordTool(arguments, std::cout, std::cerr, n640::SystemClock());
+    n640::RecordToolEnvironment environment;
+    if (::isatty(STDERR_FILENO) == 1) {
+        environment.progress = &std::cerr;
+    }
+    return n640::RunRecordTool(arguments, std::cout, std::cerr, environment);
 }

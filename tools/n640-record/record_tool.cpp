@@ -12,7 +12,9 @@
 #include "app/settings_mapping.h"
 #include "record/record_codec.h"
 #include "tools/n640-record/record_check.h"
+#include "tools/n640-record/record_commands.h"
 #include "tools/n640-record/record_json.h"
+#include "tools/n640-record/tool_failure.h"
 
 namespace n640 {
 namespace {
@@ -32,7 +34,39 @@ constexpr const char* kUsage =
     "      Writes a version 2.7 record built from the JSON settings (as 'show' prints them;\n"
     "      missing keys keep the factory settings) into FILE, as the wizard would write it.\n"
     "      The PC clock section holds the given local time, or the current one.\n"
-    "  n640-record --help\n";
+    "  n640-record pull [--port N] ADDRESS FILE\n"
+    "      Reads the settings record from the home server at ADDRESS (IPv4) with the\n"
+    "      wizard's request and time limits, and writes it into FILE (mode 0600, replaced\n"
+    "      atomically). An invalid record is refused with the reason, and FILE is not\n"
+    "      written. --port: the home server's HTTP port (80).\n"
+    "  n640-record push [--port N] ADDRESS FILE\n"
+    "      Writes the record FILE to the home server at ADDRESS as the wizard does: checks\n"
+    "      FILE, reads the current settings, sends FILE with 'setting', reads the record\n"
+    "      back and compares it byte for byte. When FILE changes the internal address\n"
+    "      class the home server restarts its network and nothing is read back; when FILE\n"
+    "      changes the home server's address and it no longer answers at ADDRESS, the\n"
+    "      record cannot be read back there. Both are said on the error stream, with exit\n"
+    "      status 0, as the wizard counts them as written.\n"
+    "  n640-record diff [--port N] [--show-secrets] A B\n"
+    "      Lists the settings that differ from A to B, one line per field as\n"
+    "      'path: old -> new' with the names and values of 'show'. A and B are record files\n"
+    "      or the IPv4 address of a home server, whose record is read. Passwords and the\n"
+    "      command subject are shown as 'changed' unless --show-secrets is given. The PC\n"
+    "      clock and the record version are not settings and are not compared.\n"
+    "      Exit status 0 when the settings are the same, 1 when they differ.\n"
+    "  n640-record backups [--folder DIR] [--show-secrets] [--newest ADDRESS]\n"
+    "      Lists the backups that the wizard keeps of the record it replaces, one before\n"
+    "      each write (in $XDG_STATE_HOME/n640-setup/backups, or DIR), newest first: the\n"
+    "      time (UTC), the home server's address, the file, and the settings that differ\n"
+    "      from the backup before it of the same home server. --newest prints only the\n"
+    "      file of the newest backup of ADDRESS (exit status 1 when there is none).\n"
+    "  n640-record --help\n"
+    "\n"
+    "Exit status: check, show and build: 0 on success, 1 on any failure. pull, push, diff and\n"
+    "backups: 0 on success, 1 as said above, 2 bad arguments, 3 no answer from the home\n"
+    "server, 4 refused by the home server, 5 an invalid record, 6 verification failed, 7 a\n"
+    "file could not be read or written. Every failure is one line on the error stream.\n"
+    "pull and push show their steps when the error stream is a terminal.\n";
 
 // A failure reported as one line and exit status 1.
 class ToolError : public std::runtime_error {
@@ -180,14 +214,19 @@ Parsed ParseArguments(const std::string& command, const std::vector<std::string>
     return parsed;
 }
 
-int Run(const std::vector<std::string>& arguments, std::ostream& out, const Clock& clock) {
+int Run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+        const RecordToolEnvironment& environment) {
     if (arguments.empty()) {
-        throw ToolError("a command is needed (check, show or build); see --help");
+        throw ToolError("a command is needed (check, show, build, pull, push, diff or backups); "
+                        "see --help");
     }
     const std::string& command = arguments[0];
     if (command == "--help" || command == "-h" || command == "help") {
         out << kUsage;
         return 0;
+    }
+    if (IsRecordCommand(command)) {
+        return RunRecordCommand(arguments, out, err, environment);
     }
     if (command != "check" && command != "show" && command != "build") {
         throw ToolError("unknown command " + command + "; see --help");
@@ -205,15 +244,25 @@ int Run(const std::vector<std::string>& arguments, std::ostream& out, const Cloc
     if (command == "show") {
         return Show(parsed.operands[0], ShowOptions{parsed.showSecrets}, out);
     }
-    return Build(parsed.operands[0], parsed.operands[1], parsed.clock, clock);
+    return Build(parsed.operands[0], parsed.operands[1], parsed.clock, *environment.clock);
 }
 
 }  // namespace
 
 int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const Clock& clock) {
+    RecordToolEnvironment environment;
+    environment.clock = &clock;
+    return RunRecordTool(arguments, out, err, environment);
+}
+
+int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                  const RecordToolEnvironment& environment) {
     try {
-        return Run(arguments, out, clock);
+        return Run(arguments, out, err, environment);
+    } catch (const ToolFailure& e) {
+        err << "n640-record: " << e.what() << "\n";
+        return e.Status();
     } catch (const ToolError& e) {
         err << "n640-record: " << e.what() << "\n";
     } catch (const std::exception& e) {
