@@ -54,7 +54,8 @@ function(n640_test_main name)
   target_compile_options(${name} PRIVATE ${N640_TEST_COMPILE_OPTIONS})
 endfunction()
 
-# The state folder ($XDG_STATE_HOME) of every test.
+# The user's state folder ($XDG_STATE_HOME) of tests that are no test program of ours (every
+# test program sets a temporary one itself: tests/support/test_state_home.cpp).
 set(N640_TEST_STATE_HOME ${CMAKE_BINARY_DIR}/test-state)
 
 # n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
@@ -62,7 +63,7 @@ set(N640_TEST_STATE_HOME ${CMAKE_BINARY_DIR}/test-state)
 function(n640_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   set(target ${name}_tests)
-  add_executable(${target} ${ARG_SOURCES})
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_state_home.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} n640_options GTest::gmock GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${N640_TEST_COMPILE_OPTIONS})
   set(labels ${name} ${ARG_LABELS})
@@ -77,14 +78,11 @@ function(n640_test name)
     TEST_LIST ${target}_TESTS
     PROPERTIES ENVIRONMENT "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
   # The labels are set once the tests are known: a list of them passed through the discovery's
-  # PROPERTIES is split into separate arguments, which shifts every property after it. The
-  # user's state folder is one in the build tree, so that no test, not even a program a test
-  # runs, keeps anything (the wizard's backups) in the real one.
+  # PROPERTIES is split into separate arguments, which shifts every property after it.
   set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
   file(WRITE ${label_file}
     "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\"\n"
-    "    ENVIRONMENT_MODIFICATION \"XDG_STATE_HOME=set:${N640_TEST_STATE_HOME}\")\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()
