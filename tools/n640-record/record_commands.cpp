@@ -236,9 +236,10 @@ int Push(const CommandLine& line, std::ostream& err, const RecordToolEnvironment
     const HomeServerAnswer back = RequestRecord(address, http);
     const std::string step = "the record was sent, but reading it back from " + server;
     if (!back.Succeeded()) {
-        const bool reached = back.Answered() || back.result == kHttpBusy ||
-                             back.result == kHttpBadUrl;
-        if (networkChanged && !reached) {
+        // Only a home server that no longer answers at all has moved: an HTTP answer at the
+        // old address shows that it is still there.
+        if (networkChanged && !back.Answered() && back.result != kHttpBusy &&
+            back.result != kHttpBadUrl) {
             err << "n640-record: the record changes the home server's address, and it no "
                    "longer answers at " +
                        server + ": the record is not verified\n";
