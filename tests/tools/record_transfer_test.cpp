@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -140,8 +141,12 @@ TEST_F(RecordTransferTest, PullThenPushRoundTripsByteForByte) {
     EXPECT_EQ(push.out + push.err, "");
     EXPECT_EQ(server_->Record(), held);
     EXPECT_EQ(server_->LastPostedRecord(), held);
-    // pull's read; push's read of the current settings, the write and the read-back.
-    EXPECT_EQ(Operations(4), (std::vector<std::string>{"read", "read", "setting", "read"}));
+    // pull's read; push's read of the current settings, the write and the read-back (the
+    // emulator logs a request after its answer, so the log's order may differ from the
+    // order the requests were sent in).
+    std::vector<std::string> operations = Operations(4);
+    std::ranges::sort(operations);
+    EXPECT_EQ(operations, (std::vector<std::string>{"read", "read", "read", "setting"}));
 }
 
 TEST_F(RecordTransferTest, PushOfAChangedRecordIsStoredAndVerified) {
