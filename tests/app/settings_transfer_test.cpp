@@ -483,7 +483,12 @@ TEST_F(SettingsTransferTest, NoRfUnitNoRelease) {
         state.entryKeep.fill(0);
     }
     EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
-    EXPECT_EQ(Operations(4), (std::vector<std::string>{"read", "uri_read", "setting", "read"}));
+    // The emulator logs a request after its answer; a write is complete at its status, so the
+    // read-back may be logged before the write.
+    std::vector<std::string> operations = Operations(4);
+    ASSERT_EQ(operations.size(), 4u);
+    std::sort(operations.begin() + 2, operations.end());
+    EXPECT_EQ(operations, (std::vector<std::string>{"read", "uri_read", "read", "setting"}));
     EXPECT_TRUE(app_.IsWriteDone());
 }
 
