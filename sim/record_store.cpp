@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/private_file.h"
 #include "record/record_frame.h"
-#include "sim/atomic_file.h"
 #include "sim/home_server_protocol.h"
 
 namespace n640 {
@@ -24,25 +24,25 @@ RecordStore::RecordStore(std::vector<std::uint8_t> initial) : record_(std::move(
 
 RecordStore::RecordStore(const std::filesystem::path& file, std::vector<std::uint8_t> initial)
     : file_(file) {
-    bool missing = false;
-    std::string error;
-    auto stored = ReadSmallFile(file, kMaxRecordSize, missing, error);
-    if (stored) {
-        if (!IsStorableRecord(*stored)) {
+    // Only a regular file: a FIFO or device given as the state file must not hang the start
+    FileReadResult stored = ReadRegularFile(file, kMaxRecordSize);
+    if (stored.Ok()) {
+        if (!IsStorableRecord(stored.bytes)) {
             throw std::runtime_error("state file " + file.string() +
                                      " does not hold a valid settings record");
         }
-        record_ = std::move(*stored);
+        record_ = std::move(stored.bytes);
         return;
     }
-    if (!missing) {
-        throw std::runtime_error(error);
+    if (stored.status != FileReadStatus::Missing) {
+        throw std::runtime_error("state file " + stored.error);
     }
     // First start: create the file from the initial record
     if (!IsStorableRecord(initial)) {
         throw std::invalid_argument("the initial settings record is not valid");
     }
-    if (!WriteFileAtomically(file, initial, error)) {
+    std::string error;
+    if (!WritePrivateFile(file, initial, error)) {
         throw std::runtime_error(error);
     }
     record_ = std::move(initial);
@@ -59,7 +59,7 @@ RecordStore::Result RecordStore::Put(std::span<const std::uint8_t> record, std::
         return Result::kRefused;
     }
     std::lock_guard lock(mutex_);
-    if (file_ && !WriteFileAtomically(*file_, record, error)) {
+    if (file_ && !WritePrivateFile(*file_, record, error)) {
         return Result::kWriteFailed;
     }
     record_.assign(record.begin(), record.end());

@@ -1,6 +1,7 @@
 #pragma once
 // The home server's settings record: kept in memory, or in a state file that survives
-// restarts and is only ever replaced whole (atomic_file.h).
+// restarts, is only ever replaced whole and is readable by its owner only
+// (platform/private_file.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +26,8 @@ public:
 
     // Keeps the record in `file`: reads it, or creates it from `initial` when it does not
     // exist. Throws std::runtime_error with a one-line reason when the file cannot be read or
-    // created, or holds no storable record (the file is then left untouched).
+    // created, is not a regular file (a FIFO, a device, a folder: refused without waiting), or
+    // holds no storable record (the file is then left untouched).
     RecordStore(const std::filesystem::path& file, std::vector<std::uint8_t> initial);
 
     std::vector<std::uint8_t> Get() const;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "tests/sim/child_process.h"
 #include "tests/sim/sim_test_support.h"
 #include "tests/support/free_port.h"
+#include "tests/support/wait_for.h"
 
 namespace n640 {
 namespace {
@@ -146,6 +149,57 @@ TEST(HomeServerToolTest, CannotStartOnAPortInUseOrABrokenStateFile) {
     EXPECT_EQ(tool.Process().Wait(), 1);
     EXPECT_NE(tool.Process().Errors().find("does not hold a valid settings record"),
               std::string::npos);
+}
+
+// Established TCP connections to local `port` (from the kernel's table).
+int ConnectionsTo(std::uint16_t port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // heading
+    int count = 0;
+    char local[64] = {};
+    char remote[64] = {};
+    unsigned state = 0;
+    while (std::getline(table, line)) {
+        unsigned localPort = 0;
+        if (std::sscanf(line.c_str(), "%*d: %63s %63s %x", local, remote, &state) == 3 &&
+            std::sscanf(std::strchr(local, ':') + 1, "%x", &localPort) == 1 &&
+            localPort == port && state == 1) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A FIFO as the state file would block the start for ever (and with it the signals): it is
+// refused at once, like anything else that is no regular file.
+TEST(HomeServerToolTest, RefusesAStateFileThatIsNoRegularFileAtOnce) {
+    testing::TempDir dir;
+    const auto fifo = dir.Path() / "state.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& state : {fifo, std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(state);
+        Tool tool({"--state", state.string()});
+        EXPECT_FALSE(tool.Listening());
+        EXPECT_EQ(tool.Process().Wait(), 1);
+        EXPECT_NE(tool.Process().Errors().find(state.string() + ": is a "), std::string::npos)
+            << tool.Process().Errors();
+    }
+}
+
+// A signal stops the program while it holds answers back and while clients keep connections
+// open.
+TEST(HomeServerToolTest, StopsOnASignalWhileAnswersAreHeld) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Tool tool({"--delay", "read=600000"});
+        ASSERT_TRUE(tool.Listening()) << tool.FirstLine();
+        std::thread client([&] { testing::Post(tool.Http(), "read"); });
+        EXPECT_TRUE(testing::WaitFor([&] { return ConnectionsTo(tool.Http()) > 0; }));
+        tool.Process().Signal(signal);
+        EXPECT_EQ(tool.Process().Wait(), 0);
+        client.join();
+    }
 }
 
 TEST(HomeServerToolTest, KeepsTheStateFileAcrossARestart) {

@@ -5,7 +5,6 @@
 
 #include <fstream>
 
-#include "sim/atomic_file.h"
 #include "sim/demo_record.h"
 #include "tests/sim/sim_test_support.h"
 #include "tests/support/free_port.h"
@@ -61,63 +60,61 @@ TEST(StorableRecordTest, KeepsOnlyValidRecordsOfExactlyTheirStatedLength) {
     }
 }
 
-TEST(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+TEST(RecordStoreTest, ReplacesTheWholeStateFileAndLeavesNoTemporaryFile) {
     testing::TempDir dir;
     const auto file = dir.Path() / "state.rec";
+    RecordStore store(file, BuildFactoryRecord());
     std::string error;
-    ASSERT_TRUE(WriteFileAtomically(file, Bytes{1, 2, 3, 4}, error)) << error;
-    ASSERT_TRUE(WriteFileAtomically(file, Bytes{9, 8}, error)) << error;
-    EXPECT_EQ(ReadFile(file), (Bytes{9, 8}));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "state.rec.tmp"));
+    ASSERT_EQ(store.Put(BuildDemoRecord(), error), RecordStore::Result::kStored) << error;
+    EXPECT_EQ(ReadFile(file), BuildDemoRecord());
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<std::filesystem::path>{"state.rec"});
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the record holds account passwords";
 }
 
-TEST(AtomicFileTest, FailureLeavesTheOldContent) {
+TEST(RecordStoreTest, LinksPlantedBesideTheStateFileAreNeverWrittenThrough) {
     testing::TempDir dir;
     const auto file = dir.Path() / "state.rec";
-    WriteFile(file, Bytes{1, 2, 3});
+    const auto victim = dir.Path() / "victim";
+    WriteFile(victim, Bytes{7});
+    std::filesystem::create_symlink(victim, dir.Path() / "state.rec.tmp");
+    RecordStore store(file, BuildFactoryRecord());
+    std::string error;
+    EXPECT_EQ(store.Put(BuildDemoRecord(), error), RecordStore::Result::kStored) << error;
+    EXPECT_EQ(ReadFile(file), BuildDemoRecord());
+    EXPECT_EQ(ReadFile(victim), (Bytes{7}));
+}
+
+// A FIFO (or a device) given as the state file is refused at once: opening it for reading
+// would wait for a writer for ever.
+TEST(RecordStoreTest, AStateFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    testing::TempDir dir;
+    const auto fifo = dir.Path() / "state.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* name;
-        std::function<void()> arrange;
+        std::filesystem::path path;
+        const char* says;
     };
-    const auto victim = dir.Path() / "victim";
-    const std::vector<Case> cases = {
-        {"the temporary name is a folder",
-         [&] { std::filesystem::create_directory(dir.Path() / "state.rec.tmp"); }},
-        {"the temporary name is a symbolic link",
-         [&] {
-             std::filesystem::remove_all(dir.Path() / "state.rec.tmp");
-             WriteFile(victim, Bytes{7});
-             std::filesystem::create_symlink(victim, dir.Path() / "state.rec.tmp");
-         }},
+    const Case cases[] = {
+        {"FIFO", fifo, "is a FIFO, not a regular file"},
+        {"device", "/dev/zero", "is a character device, not a regular file"},
+        {"folder", dir.Path(), "is a folder, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.arrange();
-        std::string error;
-        EXPECT_FALSE(WriteFileAtomically(file, Bytes{4, 5, 6}, error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_EQ(ReadFile(file), (Bytes{1, 2, 3}));
+        try {
+            RecordStore store(c.path, BuildFactoryRecord());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "state file " + c.path.string() + ": " + c.says);
+        }
     }
-    EXPECT_EQ(ReadFile(victim), (Bytes{7})) << "a link is never written through";
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(dir.Path() / "no-such-folder" / "state.rec", Bytes{1}, error));
-}
-
-TEST(AtomicFileTest, ReadSmallFileTellsMissingFromTooLong) {
-    testing::TempDir dir;
-    bool missing = false;
-    std::string error;
-    EXPECT_FALSE(ReadSmallFile(dir.Path() / "none", 10, missing, error));
-    EXPECT_TRUE(missing);
-    WriteFile(dir.Path() / "eleven", Bytes(11, 0));
-    EXPECT_FALSE(ReadSmallFile(dir.Path() / "eleven", 10, missing, error));
-    EXPECT_FALSE(missing);
-    const auto ten = ReadSmallFile(dir.Path() / "eleven", 11, missing, error);
-    ASSERT_TRUE(ten);
-    EXPECT_EQ(ten->size(), 11u);
 }
 
 TEST(RecordStoreTest, CreatesAMissingStateFileAndReadsAnExistingOne) {
@@ -142,10 +139,15 @@ TEST(RecordStoreTest, RefusedOrUnwritableRecordsLeaveMemoryAndFileAlone) {
     Bytes broken = BuildDemoRecord();
     broken[20] ^= 0xFF;
     EXPECT_EQ(store.Put(broken, error), RecordStore::Result::kRefused);
-    std::filesystem::create_directory(dir.Path() / "state.rec.tmp");
+    // The folder of the state file can no longer take a new file
+    const auto moved = dir.Path() / "moved.rec";
+    std::filesystem::rename(file, moved);
+    std::filesystem::create_directory(file);
     EXPECT_EQ(store.Put(BuildDemoRecord(), error), RecordStore::Result::kWriteFailed);
-    EXPECT_NE(error.find("state.rec.tmp"), std::string::npos) << error;
+    EXPECT_NE(error.find("state.rec: is a folder"), std::string::npos) << error;
     EXPECT_EQ(store.Get(), BuildFactoryRecord());
+    std::filesystem::remove(file);
+    std::filesystem::rename(moved, file);
     EXPECT_EQ(ReadFile(file), BuildFactoryRecord());
 }
 

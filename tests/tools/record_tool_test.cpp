@@ -3,6 +3,7 @@
 #include "tools/n640-record/record_tool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "sim/demo_record.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tools/n640-record/record_check.h"
 #include "tools/n640-record/record_json.h"
 
 namespace n640::testing {
@@ -358,6 +360,161 @@ TEST(RecordToolExecutable, ExitStatusAndRoundTrip) {
 
     EXPECT_EQ(RunExecutable("--help", dir.Path()).status, 0);
     EXPECT_EQ(RunExecutable("", dir.Path()).status, 1);
+}
+
+// Runs `script` with sh -c (the tool as "$T", the folder as "$D"); standard output and error are
+// the script's business. Returns the exit status, -1 when the shell was killed.
+int RunScript(const std::string& script, const fs::path& dir) {
+    const std::string command = "T='" + ToolPath() + "' D='" + dir.string() + "' sh -c '" +
+                                script + "' 2>" + (dir / "stderr.txt").string();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ErrorText(const fs::path& dir) {
+    const Bytes bytes = ReadFile(dir / "stderr.txt");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// `build` writes a private file: the record holds every password in the clear.
+TEST(RecordToolExecutable, BuildWritesTheRecordPrivatelyAndNeverThroughALink) {
+    struct Case {
+        const char* name;
+        const char* prepare;  // shell commands run in $D before the build
+        mode_t mode;          // of $D/out.rec afterwards
+    };
+    const Case cases[] = {
+        {"new file", "true", 0600},
+        {"world-readable file is narrowed", "echo old >\"$D/out.rec\"; chmod 644 \"$D/out.rec\"",
+         0600},
+        {"private file stays private",
+         "echo old >\"$D/out.rec\"; chmod 600 \"$D/out.rec\"", 0600},
+        {"read-only file keeps its stricter mode",
+         "echo old >\"$D/out.rec\"; chmod 400 \"$D/out.rec\"", 0400},
+        {"link planted at the former temporary name",
+         "ln -s \"$D/victim\" \"$D/out.rec.n640-record.tmp\"", 0600},
+        {"link planted at a fixed temporary name", "ln -s \"$D/victim\" \"$D/out.rec.tmp\"",
+         0600},
+        {"link at the file itself is replaced, not followed",
+         "ln -s \"$D/victim\" \"$D/out.rec\"", 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteText(dir.Path() / "settings.json", "{}");
+        WriteText(dir.Path() / "victim", "precious");
+        ASSERT_EQ(::chmod((dir.Path() / "victim").c_str(), 0644), 0);
+        const int status = RunScript(std::string(c.prepare) +
+                                         " && \"$T\" build --clock 2024-01-02T03:04:05 "
+                                         "\"$D/settings.json\" \"$D/out.rec\"",
+                                     dir.Path());
+        ASSERT_EQ(status, 0) << ErrorText(dir.Path());
+        EXPECT_EQ(ModeOf(dir.Path() / "out.rec"), c.mode);
+        EXPECT_FALSE(fs::is_symlink(dir.Path() / "out.rec"));
+        const Bytes built = ReadFile(dir.Path() / "out.rec");
+        EXPECT_EQ(RecordProblem(built.data(), built.size()), "");
+        const Bytes victim = ReadFile(dir.Path() / "victim");
+        EXPECT_EQ(std::string(victim.begin(), victim.end()), "precious");
+        EXPECT_EQ(ModeOf(dir.Path() / "victim"), 0644u);
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            EXPECT_EQ(entry.path().string().find(".tmp."), std::string::npos) << entry.path();
+        }
+    }
+}
+
+// Every failed write ends with a message and exit status 1; nothing is reported as done.
+TEST(RecordToolExecutable, FailedWritesAreReportedAndEndWithStatusOne) {
+    struct Case {
+        const char* name;
+        const char* script;  // the tool run in $D, which holds in.rec and settings.json
+        const char* says;    // part of the message
+    };
+    const Case cases[] = {
+        {"show to /dev/full", "\"$T\" show \"$D/in.rec\" >/dev/full", "cannot write the output"},
+        {"check to /dev/full", "\"$T\" check \"$D/in.rec\" >/dev/full",
+         "cannot write the output"},
+        {"help to /dev/full", "\"$T\" --help >/dev/full", "cannot write the output"},
+        {"show to a closed output", "\"$T\" show \"$D/in.rec\" >&-", "cannot write the output"},
+        {"check to a closed output", "\"$T\" check \"$D/in.rec\" >&-",
+         "cannot write the output"},
+        {"build into /dev/full", "\"$T\" build \"$D/settings.json\" /dev/full",
+         "/dev/full: is a character device, not a regular file"},
+        {"build beyond the file size limit",
+         "trap \"\" XFSZ; ulimit -f 1; \"$T\" build \"$D/settings.json\" \"$D/out.rec\"",
+         "out.rec: cannot write: File too large"},
+        {"build into a missing folder", "\"$T\" build \"$D/settings.json\" \"$D/none/out.rec\"",
+         "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteFile(dir.Path() / "in.rec", WizardRecord());
+        WriteText(dir.Path() / "settings.json", "{}");
+        EXPECT_EQ(RunScript(c.script, dir.Path()), 1);
+        const std::string error = ErrorText(dir.Path());
+        EXPECT_EQ(error.rfind("n640-record: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(dir.Path() / "out.rec"));
+    }
+}
+
+// A full file system: a small one mounted for the test in a mount namespace of its own
+// (skipped where the test may not mount).
+TEST(RecordToolExecutable, BuildOntoAFullDiskFailsAndKeepsTheOldFile) {
+    TempDir dir;
+    WriteText(dir.Path() / "settings.json", "{}");
+    fs::create_directory(dir.Path() / "small");
+    // 8 KiB of room, almost all taken; the old record is a short file.
+    WriteText(dir.Path() / "full.sh",
+              "mount -t tmpfs -o size=8k none \"$D/small\" 2>/dev/null || exit 77\n"
+              "echo old >\"$D/small/out.rec\"\n"
+              "head -c 6000 /dev/zero >\"$D/small/filler\"\n"
+              "\"$T\" build \"$D/settings.json\" \"$D/small/out.rec\"\n"
+              "rc=$?\n"
+              "cat \"$D/small/out.rec\" >\"$D/after.txt\"\n"
+              "ls -A \"$D/small\" >\"$D/listing.txt\"\n"
+              "exit $rc\n");
+    const int status = RunScript("unshare -m sh \"$D/full.sh\"", dir.Path());
+    if (status == 77 || (status == 1 && !fs::exists(dir.Path() / "after.txt"))) {
+        GTEST_SKIP() << "cannot mount a small file system here: " << ErrorText(dir.Path());
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(ErrorText(dir.Path()).find("No space left on device"), std::string::npos)
+        << ErrorText(dir.Path());
+    const Bytes after = ReadFile(dir.Path() / "after.txt");
+    EXPECT_EQ(std::string(after.begin(), after.end()), "old\n");
+    const Bytes listing = ReadFile(dir.Path() / "listing.txt");
+    EXPECT_EQ(std::string(listing.begin(), listing.end()), "filler\nout.rec\n")
+        << "no temporary file is left behind";
+}
+
+// A FIFO where a file is expected is refused at once; nothing waits for a writer.
+TEST_F(RecordToolTest, FifosAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    WriteText(PathOf("settings.json"), "{}");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"check", {"check", PathOf("fifo")}},
+        {"show", {"show", PathOf("fifo")}},
+        {"build from a FIFO", {"build", PathOf("fifo"), PathOf("out.rec")}},
+        {"build into a FIFO", {"build", PathOf("settings.json"), PathOf("fifo")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Tool(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "n640-record: " + PathOf("fifo") + ": is a FIFO, not a regular file\n");
+    }
+    EXPECT_FALSE(fs::exists(PathOf("out.rec")));
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "app/preset_table.h"
 #include "app/settings_mapping.h"
+#include "platform/private_file.h"
 #include "record/record_codec.h"
 #include "tools/n640-record/record_check.h"
 #include "tools/n640-record/record_commands.h"
@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "  n640-record build [--clock YYYY-MM-DDTHH:MM:SS] JSON FILE\n"
     "      Writes a version 2.7 record built from the JSON settings (as 'show' prints them;\n"
     "      missing keys keep the factory settings) into FILE, as the wizard would write it.\n"
-    "      The PC clock section holds the given local time, or the current one.\n"
+    "      The PC clock section holds the given local time, or the current one. The record\n"
+    "      holds passwords: FILE is replaced whole, readable by its owner only.\n"
     "  n640-record pull [--port N] ADDRESS FILE\n"
     "      Reads the settings record from the home server at ADDRESS (IPv4) with the\n"
     "      wizard's request and time limits, and writes it into FILE (mode 0600, replaced\n"
@@ -66,7 +67,8 @@ constexpr const char* kUsage =
     "Exit status: check, show and build: 0 on success, 1 on any failure. pull, push, diff and\n"
     "backups: 0 on success, 1 as said above, 2 bad arguments, 3 no answer from the home\n"
     "server, 4 refused by the home server, 5 an invalid record, 6 verification failed, 7 a\n"
-    "file could not be read or written. Every failure is one line on the error stream.\n"
+    "file could not be read or written. Output that cannot be written (a full disk, a closed\n"
+    "standard output) is a failure too. Every failure is one line on the error stream.\n"
     "pull and push show their steps when the error stream is a terminal.\n";
 
 // A failure reported as one line and exit status 1.
@@ -77,53 +79,27 @@ public:
 
 using Bytes = std::vector<std::uint8_t>;
 
-// At most `limit` bytes of the file; more is an error.
+// The whole regular file, at most `limit` bytes; anything else is an error. A FIFO or device
+// is refused without reading from it.
 Bytes ReadFileBounded(const std::string& path, std::size_t limit, const char* what) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw ToolError(path + ": is a folder, not a file");
+    FileReadResult read = ReadRegularFile(path, limit);
+    switch (read.status) {
+        case FileReadStatus::Ok:
+            return std::move(read.bytes);
+        case FileReadStatus::TooLarge:
+            throw ToolError(path + ": larger than " + std::to_string(limit) +
+                            " bytes, too large for " + what);
+        default:
+            throw ToolError(read.error);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ToolError(path + ": cannot open: " + std::strerror(errno));
-    }
-    Bytes bytes(limit + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        throw ToolError(path + ": cannot read");
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit) {
-        throw ToolError(path + ": larger than " + std::to_string(limit) + " bytes, too large for " +
-                        what);
-    }
-    return bytes;
 }
 
-// Writes next to the target first, so that FILE is either the old file or the whole record.
+// The record holds every password in the clear: FILE is replaced atomically and privately
+// (platform/private_file.h), so it is either the old file or the whole record.
 void WriteFileReplacing(const std::string& path, const Bytes& bytes) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw ToolError(path + ": is a folder, not a file");
-    }
-    const std::string temporary = path + ".n640-record.tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw ToolError(path + ": cannot write: " + std::strerror(errno));
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            throw ToolError(path + ": cannot write");
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw ToolError(path + ": cannot replace: " + error.message());
+    std::string error;
+    if (!WritePrivateFile(path, bytes, error)) {
+        throw ToolError(error);
     }
 }
 
@@ -260,7 +236,19 @@ int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, 
 int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                   const RecordToolEnvironment& environment) {
     try {
-        return Run(arguments, out, err, environment);
+        const int status = Run(arguments, out, err, environment);
+        // What was printed counts only once it has left: a full disk or a closed output
+        // must not pass for success
+        errno = 0;
+        out.flush();
+        if (!out) {
+            const int reason = errno;
+            const bool recordCommand = !arguments.empty() && IsRecordCommand(arguments[0]);
+            throw ToolFailure(recordCommand ? kToolExitFile : kToolExitFailed,
+                              std::string("cannot write the output") +
+                                  (reason != 0 ? std::string(": ") + std::strerror(reason) : ""));
+        }
+        return status;
     } catch (const ToolFailure& e) {
         err << "n640-record: " << e.what() << "\n";
         return e.Status();

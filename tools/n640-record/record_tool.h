@@ -15,11 +15,14 @@
 //                                           the wizard's backups (app/settings_backup.h)
 //   n640-record --help
 //
-// check, show and build: exit status 0 on success, 1 for a bad file, bad JSON or bad
-// arguments. pull, push, diff and backups: the statuses of tools/n640-record/tool_failure.h.
-// Every failure is one line on the error stream saying what and where. Files are read up to a
-// bound (records 17589 bytes, JSON 1 MiB); `build` writes its output only after the record is
-// complete, replacing FILE; `pull` writes FILE only with a valid record, privately (0600).
+// check, show and build: exit status 0 on success, 1 for a bad file, bad JSON, bad arguments or
+// output that could not be written. pull, push, diff and backups: the statuses of
+// tools/n640-record/tool_failure.h. Every failure is one line on the error stream saying what
+// and where. Only regular files are read (a FIFO or device is refused), up to a bound (records
+// 17589 bytes, JSON 1 MiB); `build` writes its output only after the record is complete,
+// replacing FILE atomically with mode 0600 (or the stricter mode FILE had), never through a
+// planted link (platform/private_file.h); `pull` writes FILE only with a valid record,
+// privately (0600). The output stream is flushed and checked before the status is returned.
 
 #include <filesystem>
 #include <iosfwd>
