@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "app/preset_table.h"
 #include "pages/dlg_mail_send_time.h"
@@ -85,7 +84,7 @@ private:
     bool held_;
 };
 
-CChildName::CChildName() : CPropertyPageCommon(IDD_CHILD_NAME) {
+CChildName::CChildName() : CPropertyPageCommon(IDD_CHILD_NAME, IDS_ERRORCODE_DEVICE_PAGE) {
     for (ChildUnitNames& names : m_unitNames) {
         names.mailEnabled = 1;
     }
@@ -160,16 +159,9 @@ BOOL CChildName::OnInitDialog() {
 
 // ---- Activation: the model in, controls adjusted to each unit, the members shown.
 
-BOOL CChildName::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_DEVICE_PAGE, [this] { Refresh(); });
-    return CPropertyPageCommon::OnSetActive();
-}
-
-void CChildName::Refresh() {
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        m_unitNames = app->GetUnitNames();
-        m_unitState = app->GetUnitStates();
-    }
+void CChildName::Load(const CKrmSetupWizApp& app) {
+    m_unitNames = app.GetUnitNames();
+    m_unitState = app.GetUnitStates();
     const std::vector<std::string> tapList = PresetTapList();
     const std::vector<std::string> sensorList = PresetSensorList();
     for (int u = 0; u < kDeviceUnitCount; ++u) {
@@ -372,12 +364,7 @@ void CChildName::OnAllUnitsMail() {
 
 // ---- Leaving: every name final, then stored. Nothing is refused.
 
-BOOL CChildName::OnKillActive() {
-    RunReportingExceptions(IDS_ERRORCODE_DEVICE_PAGE, [this] { Leave(); });
-    return CPropertyPageCommon::OnKillActive();
-}
-
-void CChildName::Leave() {
+void CChildName::ReadInput() {
     UpdateData(TRUE);
     {
         Lock lock(m_lock);
@@ -391,8 +378,9 @@ void CChildName::Leave() {
             EmptyIfBlank(u, a);
         }
     }
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        app->SetUnitNames(m_unitNames);
-        app->SetUnitSelection(m_unitState);
-    }
+}
+
+void CChildName::Store(CKrmSetupWizApp& app) {
+    app.SetUnitNames(m_unitNames);
+    app.SetUnitSelection(m_unitState);
 }

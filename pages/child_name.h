@@ -43,8 +43,6 @@ public:
     ~CChildName() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
     void OnTimer(UINT_PTR id) override;
 
     // The page's copies of the model (as last read or shown).
@@ -63,16 +61,17 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
     // A guard of the one-slot semaphore that keeps the timer id and the marks consistent.
     class Lock;
 
-    void Refresh();
     void FillList(int unit, const std::vector<std::string>& items);
     void AdjustUnit(int unit);
     void AdjustAppliance(int unit, int appliance);
-    void Leave();
 
     void OnNameEdited(int unit, int appliance);
     void OnFirstNameSelected(int unit);

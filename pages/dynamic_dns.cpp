@@ -1,12 +1,10 @@
 #include "pages/dynamic_dns.h"
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "pages/input_filters.h"
 #include "res/dynamic_dns_template.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ constexpr int kTextIds[] = {IDC_DDNS_HOST, IDC_DDNS_USER, IDC_DDNS_PASSWORD, IDC
 
 }  // namespace
 
-CDynamicDNS::CDynamicDNS() : CPropertyPageCommon(IDD_DYNAMIC_DNS) {
+CDynamicDNS::CDynamicDNS() : CPropertyPageCommon(IDD_DYNAMIC_DNS, IDS_ERRORCODE_ADVANCED_IP_PAGE) {
     BindCommand(IDC_DDNS_NONE, BN_CLICKED, [this] { OnClickedNoDdns(); });
     BindCommand(IDC_DDNS_DYNDNS, BN_CLICKED, [this] { OnClickedDynDns(); });
     BindCommand(IDC_DDNS_OTHER, BN_CLICKED, [this] { OnClickedOtherDdns(); });
@@ -63,16 +61,9 @@ BOOL CDynamicDNS::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CDynamicDNS::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_ADVANCED_IP_PAGE, [this] { LoadSettings(); });
-    return CPropertyPageCommon::OnSetActive();
-}
-
-void CDynamicDNS::LoadSettings() {
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        m_ddns = app->GetDdnsSettings();
-        m_network = app->GetNetworkSettings();
-    }
+void CDynamicDNS::Load(const CKrmSetupWizApp& app) {
+    m_ddns = app.GetDdnsSettings();
+    m_network = app.GetNetworkSettings();
     switch (m_ddns.mode) {
         case kModeDynDns:
             OnClickedDynDns();
@@ -88,47 +79,34 @@ void CDynamicDNS::LoadSettings() {
     UpdateData(FALSE);
 }
 
-BOOL CDynamicDNS::OnKillActive() {
-    bool stay = false;
-    RunReportingExceptions(IDS_ERRORCODE_ADVANCED_IP_PAGE, [&] { stay = !StoreSettings(); });
-    if (stay) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
-}
-
-bool CDynamicDNS::StoreSettings() {
+void CDynamicDNS::ReadInput() {
     UpdateData(TRUE);
     FilterAllTexts();
     UpdateData(TRUE);
-    std::string errors;
-    CollectErrors(errors);
-    if (ShowErrorList(errors)) {
-        return false;
-    }
-    UpdateData(TRUE);
-    m_network.internalClassB = m_class;
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        app->SetDdnsSettings(m_ddns);
-        app->SetNetworkSettings(m_network);
-    }
-    return true;
 }
 
-void CDynamicDNS::CollectErrors(std::string& errors) const {
+void CDynamicDNS::Store(CKrmSetupWizApp& app) {
+    m_network.internalClassB = m_class;
+    app.SetDdnsSettings(m_ddns);
+    app.SetNetworkSettings(m_network);
+}
+
+std::vector<int> CDynamicDNS::Check() {
+    std::vector<int> errors;
     if (m_ddns.mode == kModeDynDns) {
         if (m_ddns.hostName.empty()) {
-            AppendErrorMessage(errors, IDS_ERR_DDNS_HOST_EMPTY);
+            errors.push_back(IDS_ERR_DDNS_HOST_EMPTY);
         }
         if (m_ddns.userName.empty()) {
-            AppendErrorMessage(errors, IDS_ERR_DDNS_USER_EMPTY);
+            errors.push_back(IDS_ERR_DDNS_USER_EMPTY);
         }
         if (m_ddns.password.empty()) {
-            AppendErrorMessage(errors, IDS_ERR_DDNS_PASSWORD_EMPTY);
+            errors.push_back(IDS_ERR_DDNS_PASSWORD_EMPTY);
         }
     } else if (m_ddns.mode == kModeOther && m_ddns.updateUrl.empty()) {
-        AppendErrorMessage(errors, IDS_ERR_DDNS_UPDATE_URL_EMPTY);
+        errors.push_back(IDS_ERR_DDNS_UPDATE_URL_EMPTY);
     }
+    return errors;
 }
 
 // ---- Radio buttons.

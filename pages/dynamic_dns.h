@@ -34,8 +34,6 @@ public:
     ~CDynamicDNS() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     static constexpr int kHostNameMax = 100;  // bytes
     static constexpr int kUserNameMax = 50;
@@ -44,12 +42,12 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
-    void LoadSettings();
-    // Validates and stores; false when the page must stay.
-    bool StoreSettings();
-    void CollectErrors(std::string& errors) const;
     void OnClickedNoDdns();
     void OnClickedDynDns();
     void OnClickedOtherDdns();

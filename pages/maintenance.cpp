@@ -3,12 +3,10 @@
 #include <string_view>
 
 #include "app/app_texts.h"
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "platform/text_encoding.h"
 #include "res/maintenance_template.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -31,7 +29,7 @@ const std::string& RfReleaseQuestion() {
 
 }  // namespace
 
-CMaintenance::CMaintenance() : CPropertyPageCommon(IDD_MAINTENANCE) {
+CMaintenance::CMaintenance() : CPropertyPageCommon(IDD_MAINTENANCE, IDS_ERRORCODE_MAINTENANCE_PAGE) {
     for (int u = 0; u < kChildUnitCount; ++u) {
         BindCommand(kUnitCheckIds[u], BN_CLICKED, [this, u] { OnClickedUnit(u); });
         for (int e = 0; e < kApplianceCount; ++e) {
@@ -65,16 +63,9 @@ BOOL CMaintenance::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CMaintenance::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_MAINTENANCE_PAGE, [this] { LoadUnits(); });
-    return CPropertyPageCommon::OnSetActive();
-}
-
-void CMaintenance::LoadUnits() {
-    if (const CKrmSetupWizApp* app = GetWizApp()) {
-        m_unitNames = app->GetUnitNames();
-        m_unitState = app->GetUnitStates();
-    }
+void CMaintenance::Load(const CKrmSetupWizApp& app) {
+    m_unitNames = app.GetUnitNames();
+    m_unitState = app.GetUnitStates();
     EnableUnitControls();
     UpdateData(FALSE);
 }
@@ -93,15 +84,13 @@ void CMaintenance::EnableUnitControls() {
     }
 }
 
-BOOL CMaintenance::OnKillActive() {
-    RunReportingExceptions(IDS_ERRORCODE_MAINTENANCE_PAGE, [this] {
-        UpdateData(TRUE);
-        if (CKrmSetupWizApp* app = GetWizApp()) {
-            app->SetUnitNames(m_unitNames);
-            app->SetUnitStates(m_unitState);
-        }
-    });
-    return CPropertyPageCommon::OnKillActive();
+void CMaintenance::ReadInput() {
+    UpdateData(TRUE);
+}
+
+void CMaintenance::Store(CKrmSetupWizApp& app) {
+    app.SetUnitNames(m_unitNames);
+    app.SetUnitStates(m_unitState);
 }
 
 // ---- The check boxes (each has toggled already when its handler runs).

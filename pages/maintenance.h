@@ -37,8 +37,6 @@ public:
     ~CMaintenance() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     // The page's copies, as the controls were last read or shown (for tests).
     const UnitNamesArray& UnitNames() const { return m_unitNames; }
@@ -46,9 +44,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
-    void LoadUnits();
     void EnableUnitControls();
     void OnClickedUnit(int unit);
     void OnClickedRf(int unit, int entry);

@@ -1,11 +1,9 @@
 #include "pages/net_ip.h"
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "res/network_page_dialogs.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -39,7 +37,7 @@ bool IsNetworkOrBroadcast(DWORD address, DWORD mask) {
 
 }  // namespace
 
-CNetIp::CNetIp() : CPropertyPageCommon(IDD_NET_IP) {
+CNetIp::CNetIp() : CPropertyPageCommon(IDD_NET_IP, IDS_ERRORCODE_IP_PAGE) {
     m_maxTipWidth = kTooltipWidth;
     BindCommand(IDC_IP_AUTOMATIC, BN_CLICKED, [this] { SetIpAutomatic(); });
     BindCommand(IDC_IP_MANUAL, BN_CLICKED, [this] { SetIpManual(); });
@@ -83,14 +81,9 @@ BOOL CNetIp::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CNetIp::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_IP_PAGE, [this] {
-        if (const CKrmSetupWizApp* app = GetWizApp()) {
-            m_network = app->GetNetworkSettings();
-        }
-        LoadAddressControls();
-    });
-    return CPropertyPageCommon::OnSetActive();
+void CNetIp::Load(const CKrmSetupWizApp& app) {
+    m_network = app.GetNetworkSettings();
+    LoadAddressControls();
 }
 
 void CNetIp::LoadAddressControls() {
@@ -177,25 +170,11 @@ void CNetIp::RepairModes() {
 
 // ---- Leaving.
 
-BOOL CNetIp::OnKillActive() {
-    bool refuse = false;
-    RunReportingExceptions(IDS_ERRORCODE_IP_PAGE, [&] {
-        UpdateData(TRUE);
-        ReadAddressControls();
-        std::string errorText;
-        if (!Validate(errorText)) {
-            refuse = ShowErrorList(errorText);
-            return;
-        }
-        StoreNetworkSettings();
-        if (CKrmSetupWizApp* app = GetWizApp()) {
-            app->SetNetworkSettings(m_network);
-        }
-    });
-    if (refuse) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
+void CNetIp::ReadInput() {
+    UpdateData(TRUE);
+    ReadAddressControls();
+    RepairModes();
+    UpdateData(TRUE);
 }
 
 void CNetIp::ReadAddressControls() {
@@ -213,38 +192,35 @@ void CNetIp::ReadAddressControls() {
     m_dnsSecondary = read(IDC_DNS_SECONDARY);
 }
 
-bool CNetIp::Validate(std::string& errorText) {
-    RepairModes();
-    errorText.clear();
-    UpdateData(TRUE);
+std::vector<int> CNetIp::Check() {
+    std::vector<int> errors;
     if (m_ipAutomatic == 0) {
         const bool maskUsable = IsUsableMask(m_subnetMask);
         if (IsReservedAddress(m_ipAddress) ||
             (maskUsable && IsNetworkOrBroadcast(m_ipAddress, m_subnetMask))) {
-            AppendErrorMessage(errorText, IDS_ERR_IP_ADDRESS);
+            errors.push_back(IDS_ERR_IP_ADDRESS);
         }
         if (!maskUsable) {
-            AppendErrorMessage(errorText, IDS_ERR_SUBNET_MASK);
+            errors.push_back(IDS_ERR_SUBNET_MASK);
         }
         const bool gatewayOutside =
             maskUsable && (m_gateway & m_subnetMask) != (m_ipAddress & m_subnetMask);
         if (m_gateway == 0 || m_gateway == m_ipAddress || gatewayOutside) {
-            AppendErrorMessage(errorText, IDS_ERR_GATEWAY);
+            errors.push_back(IDS_ERR_GATEWAY);
         }
     }
     if (m_dnsAutomatic == 0) {
         if (IsReservedAddress(m_dnsPrimary)) {  // 0.0.0.0 among them
-            AppendErrorMessage(errorText, IDS_ERR_DNS_PRIMARY);
+            errors.push_back(IDS_ERR_DNS_PRIMARY);
         }
         if (m_dnsSecondary != 0 && IsReservedAddress(m_dnsSecondary)) {
-            AppendErrorMessage(errorText, IDS_ERR_DNS_SECONDARY);
+            errors.push_back(IDS_ERR_DNS_SECONDARY);
         }
     }
-    return errorText.empty();
+    return errors;
 }
 
-void CNetIp::StoreNetworkSettings() {
-    RepairModes();
+void CNetIp::Store(CKrmSetupWizApp& app) {
     m_network.dhcp = m_ipAutomatic;
     m_network.ipAddress = m_ipAddress;
     m_network.subnetMask = m_subnetMask;
@@ -252,6 +228,7 @@ void CNetIp::StoreNetworkSettings() {
     m_network.dnsAuto = m_dnsAutomatic;
     m_network.dnsPrimary = m_dnsPrimary;
     m_network.dnsSecondary = m_dnsSecondary;
+    app.SetNetworkSettings(m_network);
 }
 
 // ---- Controls.

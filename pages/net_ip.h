@@ -50,13 +50,15 @@ public:
     ~CNetIp() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     static constexpr int kTooltipWidth = 420;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
     // Radio exchange values: 0 = the button is checked, 1 = it is not (a button alone in its
@@ -70,8 +72,6 @@ private:
     void SetDnsAutomatic();
     void SetDnsManual();
     void RepairModes();
-    bool Validate(std::string& errorText);
-    void StoreNetworkSettings();
     void ReadAddressControls();
     void ShowAddress(int id, DWORD address);
     void EnableControl(int id, bool enable);

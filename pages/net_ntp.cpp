@@ -1,14 +1,12 @@
 #include "pages/net_ntp.h"
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "pages/input_filters.h"
 #include "res/net_ntp_template.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
-CNetNtp::CNetNtp() : CPropertyPageCommon(IDD_NET_NTP) {
+CNetNtp::CNetNtp() : CPropertyPageCommon(IDD_NET_NTP, IDS_ERRORCODE_TIME_PAGE) {
     BindCommand(IDC_NTP_SERVER, EN_CHANGE, [this] { OnChangedServer(); });
 }
 
@@ -27,43 +25,28 @@ BOOL CNetNtp::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CNetNtp::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_TIME_PAGE, [this] { LoadSettings(); });
-    return CPropertyPageCommon::OnSetActive();
-}
-
-void CNetNtp::LoadSettings() {
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        m_network = app->GetNetworkSettings();
-    }
+void CNetNtp::Load(const CKrmSetupWizApp& app) {
+    m_network = app.GetNetworkSettings();
     m_server = m_network.ntpServer;
     UpdateData(FALSE);
 }
 
-BOOL CNetNtp::OnKillActive() {
-    bool stay = false;
-    RunReportingExceptions(IDS_ERRORCODE_TIME_PAGE, [&] { stay = !StoreSettings(); });
-    if (stay) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
-}
-
-bool CNetNtp::StoreSettings() {
+void CNetNtp::ReadInput() {
     UpdateData(TRUE);
     FilterServer();
-    if (m_server.empty()) {
-        std::string errors;
-        AppendErrorMessage(errors, IDS_ERR_NTP_SERVER_EMPTY);
-        ShowErrorList(errors);
-        return false;
-    }
     UpdateData(TRUE);
-    m_network.ntpServer = m_server;
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        app->SetNetworkSettings(m_network);
+}
+
+std::vector<int> CNetNtp::Check() {
+    if (m_server.empty()) {
+        return {IDS_ERR_NTP_SERVER_EMPTY};
     }
-    return true;
+    return {};
+}
+
+void CNetNtp::Store(CKrmSetupWizApp& app) {
+    m_network.ntpServer = m_server;
+    app.SetNetworkSettings(m_network);
 }
 
 void CNetNtp::OnChangedServer() {

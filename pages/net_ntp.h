@@ -25,18 +25,17 @@ public:
     ~CNetNtp() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     static constexpr int kServerMax = 100;  // bytes
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
-    void LoadSettings();
-    // Validates and stores; false when the page must stay.
-    bool StoreSettings();
     void FilterServer();
     void OnChangedServer();
 

@@ -2,13 +2,11 @@
 
 #include <charconv>
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "pages/input_filters.h"
 #include "res/mail_page_templates.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -44,7 +42,7 @@ int PortNumber(const std::string& text) {
 
 }  // namespace
 
-CRcvSvr::CRcvSvr() : CPropertyPageCommon(IDD_RCV_SVR) {
+CRcvSvr::CRcvSvr() : CPropertyPageCommon(IDD_RCV_SVR, IDS_ERRORCODE_MAIL_SERVER_PAGE) {
     m_mailSend.useProviderSmtp = 1;
     BindCommand(IDC_PROVIDER_ROUTE, BN_CLICKED, [this] { OnClickedProviderRoute(); });
     BindCommand(IDC_RELAY_ROUTE, BN_CLICKED, [this] { OnClickedRelayRoute(); });
@@ -124,37 +122,16 @@ BOOL CRcvSvr::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CRcvSvr::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_MAIL_SERVER_PAGE, [this] {
-        if (const CKrmSetupWizApp* app = GetWizApp()) {
-            m_pop = app->GetPopSettings();
-            m_mailSend = app->GetMailSendSettings();
-        }
-        UpdateMailControls();
-        UpdateData(FALSE);
-    });
-    return CPropertyPageCommon::OnSetActive();
+void CRcvSvr::Load(const CKrmSetupWizApp& app) {
+    m_pop = app.GetPopSettings();
+    m_mailSend = app.GetMailSendSettings();
+    UpdateMailControls();
+    UpdateData(FALSE);
 }
 
-BOOL CRcvSvr::OnKillActive() {
-    bool refuse = false;
-    RunReportingExceptions(IDS_ERRORCODE_MAIL_SERVER_PAGE, [this, &refuse] {
-        UpdateData(TRUE);
-        ReadPortNumbers();
-        std::string errorText;
-        if (!Validate(errorText)) {
-            refuse = ShowErrorList(errorText);
-            return;
-        }
-        if (CKrmSetupWizApp* app = GetWizApp()) {
-            app->SetPopSettings(m_pop);
-            app->SetMailSendSettings(m_mailSend);
-        }
-    });
-    if (refuse) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
+void CRcvSvr::Store(CKrmSetupWizApp& app) {
+    app.SetPopSettings(m_pop);
+    app.SetMailSendSettings(m_mailSend);
 }
 
 // ---- Route and SMTP-AUTH.
@@ -232,9 +209,11 @@ void CRcvSvr::ReadPortNumbers() {
     m_mailSend.smtpPort = PortNumber(m_smtpPortText);
 }
 
-// ---- Validation.
+// ---- Leaving: the ports as they were typed, then every field filtered once more.
 
-bool CRcvSvr::Validate(std::string& errorText) {
+void CRcvSvr::ReadInput() {
+    UpdateData(TRUE);
+    ReadPortNumbers();
     FilterSingleByteEdit(*this, IDC_SMTP_SERVER, m_mailSend.smtpServer);
     FilterNumberEdit(*this, kPortMinimum, kPortMaximum, IDC_SMTP_PORT, m_smtpPortText);
     FilterSingleByteEdit(*this, IDC_SMTP_USER, m_mailSend.smtpUser);
@@ -244,17 +223,17 @@ bool CRcvSvr::Validate(std::string& errorText) {
     FilterSingleByteEdit(*this, IDC_POP_USER, m_pop.popUser);
     FilterSingleByteEdit(*this, IDC_POP_PASSWORD, m_pop.popPassword);
     FilterSingleByteEdit(*this, IDC_SENDER_ADDRESS, m_mailSend.senderAddress);
-    errorText.clear();
     UpdateData(TRUE);
-    if (m_mailSend.useProviderSmtp == 0) {
-        return true;
-    }
+}
 
-    bool valid = true;
+std::vector<int> CRcvSvr::Check() {
+    std::vector<int> errors;
+    if (m_mailSend.useProviderSmtp == 0) {
+        return errors;
+    }
     const auto check = [&](bool failed, int message) {
         if (failed) {
-            AppendErrorMessage(errorText, message);
-            valid = false;
+            errors.push_back(message);
         }
     };
     // Sender.
@@ -279,5 +258,5 @@ bool CRcvSvr::Validate(std::string& errorText) {
         check(m_pop.popUser.empty(), IDS_ERR_POP_USER_EMPTY);
         check(m_pop.popPassword.empty(), IDS_ERR_POP_PASSWORD_EMPTY);
     }
-    return valid;
+    return errors;
 }

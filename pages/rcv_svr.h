@@ -37,8 +37,6 @@ public:
     ~CRcvSvr() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     static constexpr std::uint32_t kPortMinimum = 1;
     static constexpr std::uint32_t kPortMaximum = 65535;
@@ -49,6 +47,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
     void OnClickedProviderRoute();
@@ -64,7 +66,6 @@ private:
     // Reads the controls; the port texts become popPort and smtpPort (empty = 0).
     void ReadPortNumbers();
     // Builds the error text; true when the page may be left.
-    bool Validate(std::string& errorText);
 
     PopSettings m_pop;
     MailSendSettings m_mailSend;

@@ -2,13 +2,11 @@
 
 #include <charconv>
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "pages/input_filters.h"
 #include "res/network_page_dialogs.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 #ifndef N640_MAKER_SERVICE_URL
 #error "N640_MAKER_SERVICE_URL is set by pages/CMakeLists.txt"
@@ -36,7 +34,7 @@ const std::string& CRouterSetup::MakerServiceUrl() {
     return url;
 }
 
-CRouterSetup::CRouterSetup() : CPropertyPageCommon(IDD_ROUTER_SETUP) {
+CRouterSetup::CRouterSetup() : CPropertyPageCommon(IDD_ROUTER_SETUP, IDS_ERRORCODE_ROUTER_PAGE) {
     BindCommand(IDC_GLOBAL_BY_UPNP, BN_CLICKED, [this] { OnClickedMethod(kByUpnp); });
     BindCommand(IDC_GLOBAL_BY_SITE, BN_CLICKED, [this] { OnClickedMethod(kBySite); });
     BindCommand(IDC_GLOBAL_BY_SERVICE, BN_CLICKED, [this] { OnClickedMethod(kByService); });
@@ -75,15 +73,8 @@ BOOL CRouterSetup::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CRouterSetup::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_ROUTER_PAGE, [this] { LoadWebSettings(); });
-    return CPropertyPageCommon::OnSetActive();
-}
-
-void CRouterSetup::LoadWebSettings() {
-    if (const CKrmSetupWizApp* app = GetWizApp()) {
-        m_web = app->GetWebSettings();
-    }
+void CRouterSetup::Load(const CKrmSetupWizApp& app) {
+    m_web = app.GetWebSettings();
     m_pingText = std::to_string(static_cast<unsigned>(m_web.pingInterval));
     m_loadedPort = m_web.webPort;
     PreparePortList();
@@ -143,37 +134,20 @@ void CRouterSetup::OnChangeUrl() {
 
 // ---- Leaving.
 
-BOOL CRouterSetup::OnKillActive() {
-    bool refuse = false;
-    RunReportingExceptions(IDS_ERRORCODE_ROUTER_PAGE, [&] {
-        UpdateData(TRUE);
-        FilterSingleByteEdit(*this, IDC_GLOBAL_URL, m_web.globalAddressUrl);
-        UpdateData(TRUE);
-        std::string errorText;
-        if (!Validate(errorText)) {
-            refuse = ShowErrorList(errorText);
-            return;
-        }
-        StoreWebSettings();
-        if (CKrmSetupWizApp* app = GetWizApp()) {
-            app->SetWebSettings(m_web);
-        }
-    });
-    if (refuse) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
+void CRouterSetup::ReadInput() {
+    UpdateData(TRUE);
+    FilterSingleByteEdit(*this, IDC_GLOBAL_URL, m_web.globalAddressUrl);
+    UpdateData(TRUE);
 }
 
-bool CRouterSetup::Validate(std::string& errorText) {
-    errorText.clear();
+std::vector<int> CRouterSetup::Check() {
     if (m_web.globalAddressSource == kBySite && m_web.globalAddressUrl.empty()) {
-        AppendErrorMessage(errorText, IDS_ERR_GLOBAL_ADDRESS_URL_EMPTY);
+        return {IDS_ERR_GLOBAL_ADDRESS_URL_EMPTY};
     }
-    return errorText.empty();
+    return {};
 }
 
-void CRouterSetup::StoreWebSettings() {
+void CRouterSetup::Store(CKrmSetupWizApp& app) {
     m_web.pingInterval = PingMinutes(m_pingText);
     const auto* list = dynamic_cast<const CComboBox*>(GetDlgItem(IDC_WEB_PORT));
     if (list != nullptr && list->GetCurSel() == CB_ERR) {
@@ -183,4 +157,5 @@ void CRouterSetup::StoreWebSettings() {
         m_web.globalAddressSource = kStoredSourceUrl;
         m_web.globalAddressUrl = MakerServiceUrl();
     }
+    app.SetWebSettings(m_web);
 }

@@ -42,8 +42,6 @@ public:
     ~CRouterSetup() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     // "http://" + the maker's web host + "/service/whereiam.cgi", chosen when the program is
     // built (CMake cache variable N640_MAKER_SERVICE_URL).
@@ -59,16 +57,17 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
-    void LoadWebSettings();
     void PreparePortList();
     void ChooseMethod(int method);
     void OnClickedMethod(int method);
     void OnChangePingInterval();
     void OnChangeUrl();
-    bool Validate(std::string& errorText);
-    void StoreWebSettings();
 
     WebSettings m_web;         // the copy; its source holds the page value while shown
     std::string m_pingText;    // edit 1217

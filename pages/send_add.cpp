@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "res/mail_page_templates.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -26,7 +24,7 @@ int DestinationId(std::size_t index) {
 
 }  // namespace
 
-CSendAdd::CSendAdd() : CPropertyPageCommon(IDD_SEND_ADD) {
+CSendAdd::CSendAdd() : CPropertyPageCommon(IDD_SEND_ADD, IDS_ERRORCODE_MAIL_SEND_PAGE) {
     BindCommandRange(IDC_MAIL_DESTINATION1, IDC_MAIL_DESTINATION5, EN_CHANGE, [this](int id) {
         FilterSingleByteEdit(
             *this, id,
@@ -62,34 +60,13 @@ BOOL CSendAdd::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CSendAdd::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_MAIL_SEND_PAGE, [this] {
-        if (const CKrmSetupWizApp* app = GetWizApp()) {
-            m_mailSend = app->GetMailSendSettings();
-        }
-        UpdateData(FALSE);
-    });
-    return CPropertyPageCommon::OnSetActive();
+void CSendAdd::Load(const CKrmSetupWizApp& app) {
+    m_mailSend = app.GetMailSendSettings();
+    UpdateData(FALSE);
 }
 
-BOOL CSendAdd::OnKillActive() {
-    bool refuse = false;
-    RunReportingExceptions(IDS_ERRORCODE_MAIL_SEND_PAGE, [this, &refuse] {
-        UpdateData(TRUE);
-        std::string errorText;
-        if (!Validate(errorText)) {
-            refuse = ShowErrorList(errorText);
-            return;
-        }
-        UpdateData(TRUE);
-        if (CKrmSetupWizApp* app = GetWizApp()) {
-            app->SetMailSendSettings(m_mailSend);
-        }
-    });
-    if (refuse) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
+void CSendAdd::Store(CKrmSetupWizApp& app) {
+    app.SetMailSendSettings(m_mailSend);
 }
 
 // ---- The deferred kana filter.
@@ -114,24 +91,24 @@ void CSendAdd::ApplyKanaFilters(std::uint32_t pending) {
     }
 }
 
-// ---- Validation.
+// ---- Leaving: what waits for the timer is filtered at once, the addresses once more.
 
-bool CSendAdd::Validate(std::string& errorText) {
+void CSendAdd::ReadInput() {
+    UpdateData(TRUE);
     m_kanaFilter.Flush(*this, [this](std::uint32_t) { ApplyKanaFilters(kAllKanaFields); });
     for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
         FilterSingleByteEdit(*this, DestinationId(i), m_mailSend.destination[i]);
     }
-    errorText.clear();
     UpdateData(TRUE);
+}
 
-    bool valid = true;
+std::vector<int> CSendAdd::Check() {
+    std::vector<int> errors;
     if (m_mailSend.subject.empty()) {
-        AppendErrorMessage(errorText, IDS_ERR_SUBJECT_EMPTY);
-        valid = false;
+        errors.push_back(IDS_ERR_SUBJECT_EMPTY);
     }
     if (m_mailSend.senderName.empty()) {
-        AppendErrorMessage(errorText, IDS_ERR_SENDER_NAME_EMPTY);
-        valid = false;
+        errors.push_back(IDS_ERR_SENDER_NAME_EMPTY);
     }
     bool anyDestination = false;
     for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
@@ -141,13 +118,11 @@ bool CSendAdd::Validate(std::string& errorText) {
         }
         anyDestination = true;
         if (address.find('@') == std::string::npos) {
-            AppendErrorMessage(errorText, kNoAtMessages[i]);
-            valid = false;
+            errors.push_back(kNoAtMessages[i]);
         }
     }
     if (!anyDestination) {
-        AppendErrorMessage(errorText, IDS_ERR_DESTINATION_EMPTY);
-        valid = false;
+        errors.push_back(IDS_ERR_DESTINATION_EMPTY);
     }
-    return valid;
+    return errors;
 }

@@ -30,8 +30,6 @@ public:
     ~CSendAdd() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
     void OnTimer(UINT_PTR id) override;
 
     // Fields of the deferred kana filter.
@@ -46,6 +44,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
     // Change notification of the subject (field 0) or the sender name (field 1).
@@ -53,7 +55,6 @@ private:
     // Reads the controls and converts the pending fields (bit 0 subject, bit 1 sender name).
     void ApplyKanaFilters(std::uint32_t pending);
     // Builds the error text; true when the page may be left.
-    bool Validate(std::string& errorText);
 
     MailSendSettings m_mailSend;
     CDeferredEditTimer m_kanaFilter;

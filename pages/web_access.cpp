@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "pages/input_filters.h"
 #include "platform/text_encoding.h"
 #include "res/resource.h"
 #include "res/web_access_template.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -41,7 +39,7 @@ constexpr int kPasswordControls[] = {IDC_WEB_PASSWORD, IDC_WEB_PASSWORD_CONFIRM,
 
 }  // namespace
 
-CWebAccess::CWebAccess() : CPropertyPageCommon(IDD_WEB_ACCESS) {
+CWebAccess::CWebAccess() : CPropertyPageCommon(IDD_WEB_ACCESS, IDS_ERRORCODE_WEB_SECURITY_PAGE) {
     BindCommand(IDC_CHANGE_WEB_PASSWORD, BN_CLICKED, [this] { OnClickedChangePassword(); });
     BindCommand(IDC_LOGIN_RESTRICTION, BN_CLICKED, [this] { OnClickedLoginRestriction(); });
     BindCommand(IDC_WEB_PASSWORD, EN_CHANGE, [this] { OnChangePassword(IDC_WEB_PASSWORD); });
@@ -81,37 +79,11 @@ BOOL CWebAccess::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CWebAccess::OnSetActive() {
-    RunReportingExceptions(IDS_ERRORCODE_WEB_SECURITY_PAGE, [this] { LoadWebSettings(); });
-    return CPropertyPageCommon::OnSetActive();
-}
-
-void CWebAccess::LoadWebSettings() {
-    if (const CKrmSetupWizApp* app = GetWizApp()) {
-        m_web = app->GetWebSettings();
-    }
+void CWebAccess::Load(const CKrmSetupWizApp& app) {
+    m_web = app.GetWebSettings();
     m_loadedPassword = m_web.webPassword;
     FillTerminalList();
     UpdateData(FALSE);
-}
-
-BOOL CWebAccess::OnKillActive() {
-    bool refuse = false;
-    RunReportingExceptions(IDS_ERRORCODE_WEB_SECURITY_PAGE, [&] {
-        std::string errorText;
-        if (!ValidateWebSecurity(errorText)) {
-            refuse = ShowErrorList(errorText);
-            return;
-        }
-        StoreWebSecurity();
-        if (CKrmSetupWizApp* app = GetWizApp()) {
-            app->SetWebSettings(m_web);
-        }
-    });
-    if (refuse) {
-        return FALSE;
-    }
-    return CPropertyPageCommon::OnKillActive();
 }
 
 // ---- The terminal list.
@@ -203,13 +175,16 @@ void CWebAccess::OnClickedLoginRestriction() {
     EnableTerminalItems(IsDlgButtonChecked(IDC_LOGIN_RESTRICTION) == BST_CHECKED);
 }
 
-// ---- Validation and storing.
+// ---- Leaving.
 
-bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
-    errorText.clear();
+void CWebAccess::ReadInput() {
     FilterSingleByteEdit(*this, IDC_WEB_PASSWORD, m_password);
     FilterSingleByteEdit(*this, IDC_WEB_PASSWORD_CONFIRM, m_passwordConfirm);
     UpdateData(TRUE);
+}
+
+std::vector<int> CWebAccess::Check() {
+    std::vector<int> errors;
     if (m_changePassword != 0) {
         const std::size_t length = m_password.size();
         const bool accepted = length >= kMinPasswordBytes && length <= kMaxPasswordBytes &&
@@ -218,7 +193,7 @@ bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
             m_password.clear();
             m_passwordConfirm.clear();
             UpdateData(FALSE);
-            AppendErrorMessage(errorText, IDS_ERR_WEB_PASSWORD_MISMATCH);
+            errors.push_back(IDS_ERR_WEB_PASSWORD_MISMATCH);
         }
     }
     if (m_web.loginRestricted != 0) {
@@ -232,13 +207,13 @@ bool CWebAccess::ValidateWebSecurity(std::string& errorText) {
             }
         }
         if (enabled == 0 || checked == enabled) {
-            AppendErrorMessage(errorText, IDS_ERR_NO_LOGIN_TERMINAL);
+            errors.push_back(IDS_ERR_NO_LOGIN_TERMINAL);
         }
     }
-    return errorText.empty();
+    return errors;
 }
 
-void CWebAccess::StoreWebSecurity() {
+void CWebAccess::Store(CKrmSetupWizApp& app) {
     // The password typed reaches the model only with the box checked and the entries accepted.
     m_web.webPassword = m_changePassword != 0 ? m_password : m_loadedPassword;
     const bool restricted = m_web.loginRestricted != 0;
@@ -254,4 +229,5 @@ void CWebAccess::StoreWebSecurity() {
             m_web.terminalName[slot] = m_loadedNames[slot];
         }
     }
+    app.SetWebSettings(m_web);
 }

@@ -51,8 +51,6 @@ public:
     ~CWebAccess() override;
 
     BOOL OnInitDialog() override;
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
 
     // The page copy of the web settings (names in their display form while the page is
     // current; for tests).
@@ -64,15 +62,16 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Load(const CKrmSetupWizApp& app) override;
+    void ReadInput() override;
+    std::vector<int> Check() override;
+    void Store(CKrmSetupWizApp& app) override;
 
 private:
-    void LoadWebSettings();
     void FillTerminalList();
     void SetHorizontalExtent(CCheckListBox& list);
     void EnablePasswordControls(bool enable);
     void EnableTerminalItems(bool restricted);
-    bool ValidateWebSecurity(std::string& errorText);
-    void StoreWebSecurity();
     void OnChangePassword(int id);
     void OnClickedChangePassword();
     void OnClickedLoginRestriction();

@@ -8,9 +8,57 @@
 #include "ui/wiz_app.h"
 #include "ui/wizard_texts.h"
 
-CPropertyPageCommon::CPropertyPageCommon(UINT templateId) : CPropertyPage(templateId) {}
+CPropertyPageCommon::CPropertyPageCommon(UINT templateId, int fallbackErrorId)
+    : CPropertyPage(templateId), m_fallbackErrorId(fallbackErrorId) {}
 
 CPropertyPageCommon::~CPropertyPageCommon() = default;
+
+// ---- The page pattern.
+
+BOOL CPropertyPageCommon::OnSetActive() {
+    RunReportingExceptions(m_fallbackErrorId, [this] {
+        if (const CKrmSetupWizApp* app = GetWizApp()) {
+            Load(*app);
+        }
+    });
+    return CPropertyPage::OnSetActive();
+}
+
+BOOL CPropertyPageCommon::OnKillActive() {
+    bool refuse = false;
+    RunReportingExceptions(m_fallbackErrorId, [this, &refuse] {
+        CKrmSetupWizApp* app = GetWizApp();
+        if (app == nullptr) {
+            return;
+        }
+        ReadInput();
+        const std::vector<int> errors = Check();
+        if (!errors.empty()) {
+            std::string errorText;
+            for (int message : errors) {
+                AppendErrorMessage(errorText, message);
+            }
+            ShowErrorList(errorText);
+            refuse = true;
+            return;
+        }
+        Store(*app);
+    });
+    if (refuse) {
+        return FALSE;
+    }
+    return CPropertyPage::OnKillActive();
+}
+
+void CPropertyPageCommon::Load(const CKrmSetupWizApp& /*app*/) {}
+
+void CPropertyPageCommon::ReadInput() {}
+
+std::vector<int> CPropertyPageCommon::Check() {
+    return {};
+}
+
+void CPropertyPageCommon::Store(CKrmSetupWizApp& /*app*/) {}
 
 // ---- Sheet notifications.
 

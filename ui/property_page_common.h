@@ -1,7 +1,20 @@
 #pragma once
 // CPropertyPageCommon: the base of every page of the wizard sheet. It answers the sheet's
-// notifications the same way on every page, and gives the pages their tooltips and the logo.
+// notifications the same way on every page, runs every page's loading, checking and storing
+// the same way, and gives the pages their tooltips and the logo.
 //
+// - The page pattern. A page keeps a copy of its group of the settings model in its members and
+//   implements a few hooks; the base calls them, inside the exception report with the page's
+//   fallback text ("ErrorCode 1xx", given at construction), and then answers with the
+//   framework's default:
+//   - OnSetActive: Load copies the group in, adjusts the controls and shows the members;
+//   - OnKillActive: ReadInput reads the controls into the members (filtering what was typed);
+//     Check returns the string numbers of the failed checks in the page's order; when there is
+//     any, their texts are shown together in the error dialog and the page refuses to be left,
+//     nothing stored; otherwise Store gives the members back to the model.
+//   A framework exception in a hook is reported with its own text or the fallback text, any
+//   other exception is dropped; either way the framework's default answer follows.
+//   Without a CKrmSetupWizApp no hook runs: the page is a plain framework page.
 // - OnApply ("全データ送信", after the current page has accepted to be left; the sheet calls it
 //   on every page that has a window, in tab order, stopping at the first refusal):
 //   1. the write was verified as failed (IsVerifyFailed): accept, so the sheet closes;
@@ -31,14 +44,22 @@
 //
 // Without a CKrmSetupWizApp (GetWizApp null) apply accepts and cancel asks the question.
 
+#include <vector>
+
 #include "framework/all.h"
+
+class CKrmSetupWizApp;
 
 class CPropertyPageCommon : public CPropertyPage {
 public:
-    // The tab text is the caption of template `templateId`.
-    explicit CPropertyPageCommon(UINT templateId);
+    // The tab text is the caption of template `templateId`. `fallbackErrorId` is the text of
+    // a framework exception without one of its own while the page is activated or left (a page
+    // without hooks needs none).
+    explicit CPropertyPageCommon(UINT templateId, int fallbackErrorId = 0);
     ~CPropertyPageCommon() override;
 
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
     BOOL OnApply() override;
     BOOL OnQueryCancel() override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -56,6 +77,13 @@ public:
     static constexpr const char* kLogoText = "KRM-N640";
 
 protected:
+    // The page pattern's hooks (see above); by default each does nothing and Check finds
+    // nothing to refuse.
+    virtual void Load(const CKrmSetupWizApp& app);
+    virtual void ReadInput();
+    virtual std::vector<int> Check();
+    virtual void Store(CKrmSetupWizApp& app);
+
     // Attaches tooltip `textId` (string table) to control `controlId`. FALSE when the page has
     // no such control or the text is missing.
     BOOL AddToolTip(int controlId, UINT textId);
@@ -69,5 +97,6 @@ private:
     void CreateTooltips();
     bool ApplySettings();
 
+    const int m_fallbackErrorId;
     CBitmap m_logo;
 };
