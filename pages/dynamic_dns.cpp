@@ -1,6 +1,7 @@
 #include "pages/dynamic_dns.h"
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/dynamic_dns_template.h"
 #include "res/page_dialogs.h"
@@ -92,21 +93,7 @@ void CDynamicDNS::Store(CKrmSetupWizApp& app) {
 }
 
 std::vector<int> CDynamicDNS::Check() {
-    std::vector<int> errors;
-    if (m_ddns.mode == kModeDynDns) {
-        if (m_ddns.hostName.empty()) {
-            errors.push_back(IDS_ERR_DDNS_HOST_EMPTY);
-        }
-        if (m_ddns.userName.empty()) {
-            errors.push_back(IDS_ERR_DDNS_USER_EMPTY);
-        }
-        if (m_ddns.password.empty()) {
-            errors.push_back(IDS_ERR_DDNS_PASSWORD_EMPTY);
-        }
-    } else if (m_ddns.mode == kModeOther && m_ddns.updateUrl.empty()) {
-        errors.push_back(IDS_ERR_DDNS_UPDATE_URL_EMPTY);
-    }
-    return errors;
+    return CheckDynamicDns(m_ddns);
 }
 
 // ---- Radio buttons.

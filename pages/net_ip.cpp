@@ -1,6 +1,7 @@
 #include "pages/net_ip.h"
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "res/network_page_dialogs.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
@@ -9,31 +10,6 @@ namespace {
 
 constexpr int kAddressControls[] = {IDC_IP_ADDRESS, IDC_SUBNET_MASK, IDC_GATEWAY};
 constexpr int kDnsControls[] = {IDC_DNS_PRIMARY, IDC_DNS_SECONDARY};
-
-// Ones followed by zeros, neither all zeros nor all ones.
-bool IsUsableMask(DWORD mask) {
-    if (mask == 0 || mask == 0xFFFFFFFFu) {
-        return false;
-    }
-    const DWORD hostPart = ~mask;
-    return (hostPart & (hostPart + 1)) == 0;
-}
-
-// 0.0.0.0/8 ("this network"), 127.0.0.0/8 (loopback), 224.0.0.0/3 (multicast and reserved,
-// with the limited broadcast): never the address of a host on the LAN.
-bool IsReservedAddress(DWORD address) {
-    const DWORD first = address >> 24;
-    return first == 0 || first == 127 || first >= 224;
-}
-
-// The network or broadcast address of the subnet; a /31 has neither (point to point).
-bool IsNetworkOrBroadcast(DWORD address, DWORD mask) {
-    const DWORD hostPart = ~mask;
-    if (hostPart == 1) {
-        return false;
-    }
-    return (address & hostPart) == 0 || (address & hostPart) == hostPart;
-}
 
 }  // namespace
 
@@ -175,6 +151,13 @@ void CNetIp::ReadInput() {
     ReadAddressControls();
     RepairModes();
     UpdateData(TRUE);
+    m_network.dhcp = m_ipAutomatic;
+    m_network.ipAddress = m_ipAddress;
+    m_network.subnetMask = m_subnetMask;
+    m_network.gateway = m_gateway;
+    m_network.dnsAuto = m_dnsAutomatic;
+    m_network.dnsPrimary = m_dnsPrimary;
+    m_network.dnsSecondary = m_dnsSecondary;
 }
 
 void CNetIp::ReadAddressControls() {
@@ -193,41 +176,10 @@ void CNetIp::ReadAddressControls() {
 }
 
 std::vector<int> CNetIp::Check() {
-    std::vector<int> errors;
-    if (m_ipAutomatic == 0) {
-        const bool maskUsable = IsUsableMask(m_subnetMask);
-        if (IsReservedAddress(m_ipAddress) ||
-            (maskUsable && IsNetworkOrBroadcast(m_ipAddress, m_subnetMask))) {
-            errors.push_back(IDS_ERR_IP_ADDRESS);
-        }
-        if (!maskUsable) {
-            errors.push_back(IDS_ERR_SUBNET_MASK);
-        }
-        const bool gatewayOutside =
-            maskUsable && (m_gateway & m_subnetMask) != (m_ipAddress & m_subnetMask);
-        if (m_gateway == 0 || m_gateway == m_ipAddress || gatewayOutside) {
-            errors.push_back(IDS_ERR_GATEWAY);
-        }
-    }
-    if (m_dnsAutomatic == 0) {
-        if (IsReservedAddress(m_dnsPrimary)) {  // 0.0.0.0 among them
-            errors.push_back(IDS_ERR_DNS_PRIMARY);
-        }
-        if (m_dnsSecondary != 0 && IsReservedAddress(m_dnsSecondary)) {
-            errors.push_back(IDS_ERR_DNS_SECONDARY);
-        }
-    }
-    return errors;
+    return CheckNetwork(m_network);
 }
 
 void CNetIp::Store(CKrmSetupWizApp& app) {
-    m_network.dhcp = m_ipAutomatic;
-    m_network.ipAddress = m_ipAddress;
-    m_network.subnetMask = m_subnetMask;
-    m_network.gateway = m_gateway;
-    m_network.dnsAuto = m_dnsAutomatic;
-    m_network.dnsPrimary = m_dnsPrimary;
-    m_network.dnsSecondary = m_dnsSecondary;
     app.SetNetworkSettings(m_network);
 }
 

@@ -1,6 +1,7 @@
 #include "pages/net_ntp.h"
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/net_ntp_template.h"
 #include "res/page_dialogs.h"
@@ -35,17 +36,14 @@ void CNetNtp::ReadInput() {
     UpdateData(TRUE);
     FilterServer();
     UpdateData(TRUE);
+    m_network.ntpServer = m_server;
 }
 
 std::vector<int> CNetNtp::Check() {
-    if (m_server.empty()) {
-        return {IDS_ERR_NTP_SERVER_EMPTY};
-    }
-    return {};
+    return CheckTimeServer(m_network);
 }
 
 void CNetNtp::Store(CKrmSetupWizApp& app) {
-    m_network.ntpServer = m_server;
     app.SetNetworkSettings(m_network);
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/mail_page_templates.h"
 #include "res/page_dialogs.h"
@@ -227,36 +228,5 @@ void CRcvSvr::ReadInput() {
 }
 
 std::vector<int> CRcvSvr::Check() {
-    std::vector<int> errors;
-    if (m_mailSend.useProviderSmtp == 0) {
-        return errors;
-    }
-    const auto check = [&](bool failed, int message) {
-        if (failed) {
-            errors.push_back(message);
-        }
-    };
-    // Sender.
-    check(m_mailSend.senderAddress.empty(), IDS_ERR_SENDER_ADDRESS_EMPTY);
-    check(!m_mailSend.senderAddress.empty() &&
-              m_mailSend.senderAddress.find('@') == std::string::npos,
-          IDS_ERR_SENDER_ADDRESS_NO_AT);
-    // SMTP.
-    check(m_mailSend.smtpServer.empty(), IDS_ERR_SMTP_SERVER_EMPTY);
-    check(m_smtpPortText.empty(), IDS_ERR_SMTP_PORT_EMPTY);
-    // SMTP-AUTH, as the check box shows it.
-    if (m_smtpAuth == 1) {
-        check(m_mailSend.smtpUser.empty(), IDS_ERR_SMTP_USER_EMPTY);
-        check(m_mailSend.smtpPassword.empty(), IDS_ERR_SMTP_PASSWORD_EMPTY);
-    }
-    // POP before SMTP: optional, but all four fields once one is filled.
-    const bool popUntouched = m_pop.popServer.empty() && m_popPortText.empty() &&
-                              m_pop.popUser.empty() && m_pop.popPassword.empty();
-    if (!popUntouched) {
-        check(m_pop.popServer.empty(), IDS_ERR_POP_SERVER_EMPTY);
-        check(m_popPortText.empty(), IDS_ERR_POP_PORT_EMPTY);
-        check(m_pop.popUser.empty(), IDS_ERR_POP_USER_EMPTY);
-        check(m_pop.popPassword.empty(), IDS_ERR_POP_PASSWORD_EMPTY);
-    }
-    return errors;
+    return CheckMailServer(m_mailSend, m_pop, {m_smtpAuth == 1, m_smtpPortText, m_popPortText});
 }

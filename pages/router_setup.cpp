@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/network_page_dialogs.h"
 #include "res/page_dialogs.h"
@@ -140,11 +141,9 @@ void CRouterSetup::ReadInput() {
     UpdateData(TRUE);
 }
 
+// The page numbers the site method 1, as the model does; the maker's service (2) has its URL.
 std::vector<int> CRouterSetup::Check() {
-    if (m_web.globalAddressSource == kBySite && m_web.globalAddressUrl.empty()) {
-        return {IDS_ERR_GLOBAL_ADDRESS_URL_EMPTY};
-    }
-    return {};
+    return CheckGlobalAddress(m_web);
 }
 
 void CRouterSetup::Store(CKrmSetupWizApp& app) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "res/mail_page_templates.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
@@ -12,11 +13,6 @@ namespace {
 
 constexpr std::uint32_t kAllKanaFields =
     (1u << CSendAdd::kSubjectField) | (1u << CSendAdd::kSenderNameField);
-
-// Messages for a filled destination without "@", destinations 1 to 5.
-constexpr std::array<int, kDestinationCount> kNoAtMessages = {
-    IDS_ERR_DESTINATION1_NO_AT, IDS_ERR_DESTINATION2_NO_AT, IDS_ERR_DESTINATION3_NO_AT,
-    IDS_ERR_DESTINATION4_NO_AT, IDS_ERR_DESTINATION5_NO_AT};
 
 int DestinationId(std::size_t index) {
     return IDC_MAIL_DESTINATION1 + static_cast<int>(index);
@@ -103,26 +99,5 @@ void CSendAdd::ReadInput() {
 }
 
 std::vector<int> CSendAdd::Check() {
-    std::vector<int> errors;
-    if (m_mailSend.subject.empty()) {
-        errors.push_back(IDS_ERR_SUBJECT_EMPTY);
-    }
-    if (m_mailSend.senderName.empty()) {
-        errors.push_back(IDS_ERR_SENDER_NAME_EMPTY);
-    }
-    bool anyDestination = false;
-    for (std::size_t i = 0; i < m_mailSend.destination.size(); ++i) {
-        const std::string& address = m_mailSend.destination[i];
-        if (address.empty()) {
-            continue;
-        }
-        anyDestination = true;
-        if (address.find('@') == std::string::npos) {
-            errors.push_back(kNoAtMessages[i]);
-        }
-    }
-    if (!anyDestination) {
-        errors.push_back(IDS_ERR_DESTINATION_EMPTY);
-    }
-    return errors;
+    return CheckMailSend(m_mailSend);
 }

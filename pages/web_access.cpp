@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "platform/text_encoding.h"
 #include "res/resource.h"
@@ -184,31 +185,25 @@ void CWebAccess::ReadInput() {
 }
 
 std::vector<int> CWebAccess::Check() {
-    std::vector<int> errors;
-    if (m_changePassword != 0) {
-        const std::size_t length = m_password.size();
-        const bool accepted = length >= kMinPasswordBytes && length <= kMaxPasswordBytes &&
-                              m_password == m_passwordConfirm;
-        if (!accepted) {
-            m_password.clear();
-            m_passwordConfirm.clear();
-            UpdateData(FALSE);
-            errors.push_back(IDS_ERR_WEB_PASSWORD_MISMATCH);
-        }
-    }
-    if (m_web.loginRestricted != 0) {
+    WebSecurityForm form{.changePassword = m_changePassword != 0,
+                         .password = m_password,
+                         .passwordConfirm = m_passwordConfirm,
+                         .loginRestricted = m_web.loginRestricted != 0};
+    if (form.loginRestricted) {
         CCheckListBox& list = TerminalList();
-        int enabled = 0;
-        int checked = 0;
         for (int i = 0; i < list.GetCount(); ++i) {
             if (list.IsEnabled(i) != FALSE) {
-                ++enabled;
-                checked += list.GetCheck(i) != 0 ? 1 : 0;
+                ++form.enabledTerminals;
+                form.checkedTerminals += list.GetCheck(i) != 0 ? 1 : 0;
             }
         }
-        if (enabled == 0 || checked == enabled) {
-            errors.push_back(IDS_ERR_NO_LOGIN_TERMINAL);
-        }
+    }
+    std::vector<int> errors = CheckWebSecurity(form);
+    if (std::ranges::find(errors, IDS_ERR_WEB_PASSWORD_MISMATCH) != errors.end()) {
+        // A rejected password is typed again from the start.
+        m_password.clear();
+        m_passwordConfirm.clear();
+        UpdateData(FALSE);
     }
     return errors;
 }

@@ -42,6 +42,7 @@
 #include <string>
 
 #include "app/settings_model.h"
+#include "app/settings_rules.h"
 #include "framework/all.h"
 #include "ui/property_page_common.h"
 
@@ -56,8 +57,8 @@ public:
     // current; for tests).
     const WebSettings& PageSettings() const { return m_web; }
 
-    static constexpr std::size_t kMinPasswordBytes = 4;
-    static constexpr std::size_t kMaxPasswordBytes = 8;
+    static constexpr std::size_t kMinPasswordBytes = kMinWebPasswordBytes;
+    static constexpr std::size_t kMaxPasswordBytes = kMaxWebPasswordBytes;
     static constexpr int kExtentMargin = 20;  // pixels beyond the widest item
 
 protected:

@@ -207,6 +207,8 @@ TEST_F(NetIpTest, AllZeroManualAddressesListTheirMessagesInOrderAndStoreNothing)
     });
 }
 
+// The rules row by row: tests/app/settings_rules_test.cpp. Here, that what the page shows
+// reaches them: both modes, and every message in its place in the list.
 TEST_F(NetIpTest, AddressRules) {
     struct Case {
         const char* name;
@@ -214,72 +216,21 @@ TEST_F(NetIpTest, AddressRules) {
         std::vector<std::uint32_t> addresses;
         std::vector<int> messages;
     };
-    constexpr int kIp = IDS_ERR_IP_ADDRESS;
-    constexpr int kMask = IDS_ERR_SUBNET_MASK;
-    constexpr int kGateway = IDS_ERR_GATEWAY;
-    constexpr int kDns1 = IDS_ERR_DNS_PRIMARY;
-    constexpr int kDns2 = IDS_ERR_DNS_SECONDARY;
     const std::uint32_t m24 = Ip(255, 255, 255, 0);
     const std::uint32_t lanDns = Ip(192, 168, 1, 1);
     const Case cases[] = {
-        // Good.
         {"home LAN /24", true, {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), lanDns, 0}, {}},
-        {"class A /8 with two public DNS servers", true,
-         {Ip(10, 1, 2, 3), Ip(255, 0, 0, 0), Ip(10, 0, 0, 1), Ip(8, 8, 8, 8), Ip(1, 1, 1, 1)}, {}},
-        {"/30, the gateway the other host", true,
-         {Ip(172, 16, 0, 1), Ip(255, 255, 255, 252), Ip(172, 16, 0, 2), lanDns, 0}, {}},
-        {"/31 has no network or broadcast address", true,
-         {Ip(192, 168, 7, 0), Ip(255, 255, 255, 254), Ip(192, 168, 7, 1), lanDns, 0}, {}},
-        {"last host of a /24", true, {Ip(192, 168, 1, 254), m24, Ip(192, 168, 1, 1), lanDns, 0},
-         {}},
-        {"223.x is still unicast", true,
-         {Ip(223, 1, 2, 3), m24, Ip(223, 1, 2, 1), Ip(223, 1, 2, 9), 0}, {}},
-        // The address.
-        {"network address", true, {Ip(192, 168, 1, 0), m24, Ip(192, 168, 1, 1), lanDns, 0},
-         {kIp}},
-        {"broadcast address", true, {Ip(192, 168, 1, 255), m24, Ip(192, 168, 1, 1), lanDns, 0},
-         {kIp}},
-        {"in 0/8", true, {Ip(0, 1, 2, 3), Ip(255, 0, 0, 0), Ip(0, 0, 0, 1), lanDns, 0}, {kIp}},
-        {"loopback", true, {Ip(127, 0, 0, 2), Ip(255, 0, 0, 0), Ip(127, 0, 0, 1), lanDns, 0},
-         {kIp}},
-        {"multicast", true, {Ip(224, 0, 0, 5), m24, Ip(224, 0, 0, 1), lanDns, 0}, {kIp}},
-        {"240/4", true, {Ip(240, 0, 0, 5), m24, Ip(240, 0, 0, 1), lanDns, 0}, {kIp}},
-        // The mask.
-        {"mask not contiguous", true,
-         {Ip(192, 168, 1, 50), Ip(255, 0, 255, 0), Ip(192, 168, 1, 1), lanDns, 0}, {kMask}},
-        {"mask 255.255.255.255", true,
-         {Ip(192, 168, 1, 50), Ip(255, 255, 255, 255), Ip(192, 168, 1, 1), lanDns, 0}, {kMask}},
-        {"mask 0.0.0.0", true, {Ip(192, 168, 1, 50), 0, Ip(192, 168, 1, 1), lanDns, 0}, {kMask}},
-        // The gateway.
-        {"gateway in another subnet", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 2, 1), lanDns, 0}, {kGateway}},
-        {"gateway equal to the address", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 50), lanDns, 0}, {kGateway}},
-        {"gateway 0.0.0.0", true, {Ip(192, 168, 1, 50), m24, 0, lanDns, 0}, {kGateway}},
-        // DNS servers.
-        {"preferred DNS 0.0.0.0", true, {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), 0, 0},
-         {kDns1}},
-        {"preferred DNS loopback", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), Ip(127, 0, 0, 53), 0}, {kDns1}},
-        {"preferred DNS multicast", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), Ip(224, 0, 0, 251), 0}, {kDns1}},
-        {"alternate DNS in 0/8", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), lanDns, Ip(0, 0, 0, 1)}, {kDns2}},
-        {"alternate DNS 255.255.255.255", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), lanDns, Ip(255, 255, 255, 255)},
-         {kDns2}},
-        {"both DNS servers", true,
-         {Ip(192, 168, 1, 50), m24, Ip(192, 168, 1, 1), 0, Ip(127, 0, 0, 1)}, {kDns1, kDns2}},
         {"everything at once, in order", true,
          {Ip(127, 0, 0, 1), Ip(255, 0, 255, 0), 0, Ip(239, 1, 1, 1), Ip(240, 0, 0, 1)},
-         {kIp, kMask, kGateway, kDns1, kDns2}},
+         {IDS_ERR_IP_ADDRESS, IDS_ERR_SUBNET_MASK, IDS_ERR_GATEWAY, IDS_ERR_DNS_PRIMARY,
+          IDS_ERR_DNS_SECONDARY}},
         {"network address and a gateway outside", true,
-         {Ip(10, 0, 0, 0), m24, Ip(10, 0, 1, 1), lanDns, 0}, {kIp, kGateway}},
-        // With DHCP only the DNS servers are checked.
+         {Ip(10, 0, 0, 0), m24, Ip(10, 0, 1, 1), lanDns, 0}, {IDS_ERR_IP_ADDRESS, IDS_ERR_GATEWAY}},
         {"DHCP: the address controls are not checked", false,
          {0, 0, 0, Ip(192, 168, 1, 1), 0}, {}},
         {"DHCP: DNS by hand still checked", false,
-         {0, 0, 0, Ip(127, 0, 0, 1), Ip(224, 0, 0, 1)}, {kDns1, kDns2}},
+         {0, 0, 0, Ip(127, 0, 0, 1), Ip(224, 0, 0, 1)},
+         {IDS_ERR_DNS_PRIMARY, IDS_ERR_DNS_SECONDARY}},
     };
     StartWith(WithNetwork(1, 0));
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
