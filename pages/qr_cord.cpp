@@ -5,7 +5,6 @@
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "pages/setup_wiz_sheet.h"
 #include "platform/text_encoding.h"
 #include "qr/qr_encoder.h"
 #include "res/page_dialogs.h"
@@ -36,7 +35,7 @@ const std::string& UrlFontFace() {
 
 }  // namespace
 
-CQRCord::CQRCord() : CPropertyPageCommon(IDD_QR_CORD) {
+CQRCord::CQRCord(IOptionalPages& sheet) : CPropertyPageCommon(IDD_QR_CORD), m_sheet(sheet) {
     BindCommand(IDC_ACCESS_URL, STN_CLICKED, [this] { OnClickedAccessUrl(); });
     BindCommand(IDC_DETAILED_SETTINGS, BN_CLICKED, [this] { OnClickedDetailedSettings(); });
     BindCommand(IDC_ADVANCED_SETTINGS, BN_CLICKED, [this] { OnClickedAdvancedSettings(); });
@@ -147,25 +146,18 @@ void CQRCord::OnClickedAccessUrl() {
 }
 
 void CQRCord::OnClickedDetailedSettings() {
-    if (auto* sheet = dynamic_cast<CSetupWizSheet*>(GetParentSheet())) {
-        sheet->AddDetailedPages();
-    }
+    m_sheet.AddDetailedPages();
     m_detail = 1;
     GetDlgItem(IDC_DETAILED_SETTINGS)->EnableWindow(FALSE);
 }
 
 void CQRCord::OnClickedAdvancedSettings() {
-    auto* sheet = dynamic_cast<CSetupWizSheet*>(GetParentSheet());
     if (IsDlgButtonChecked(IDC_DETAILED_SETTINGS) == BST_CHECKED) {
-        if (sheet != nullptr) {
-            sheet->AddAdvancedPages();
-        }
+        m_sheet.AddAdvancedPages();
         m_advanced = 1;
         GetDlgItem(IDC_ADVANCED_SETTINGS)->EnableWindow(FALSE);
     } else {
-        if (sheet != nullptr) {
-            sheet->AddAllExtraPages();
-        }
+        m_sheet.AddAllExtraPages();
         m_advanced = 1;
         m_detail = 1;
         GetDlgItem(IDC_DETAILED_SETTINGS)->EnableWindow(FALSE);

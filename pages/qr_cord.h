@@ -30,9 +30,25 @@
 #include "framework/all.h"
 #include "ui/property_page_common.h"
 
+// What the TOP page asks of the sheet it is on: the optional pages, appended at the end of the
+// tab row (see CSetupWizSheet).
+class IOptionalPages {
+public:
+    // "詳細な設定": Ｉ Ｐ設定, ルーター対応設定.
+    virtual void AddDetailedPages() = 0;
+    // "高度な設定" after "詳細な設定": 高度なＩ Ｐ設定, 時刻設定, メンテナンス.
+    virtual void AddAdvancedPages() = 0;
+    // "高度な設定" alone: all five, in the order of the two calls above.
+    virtual void AddAllExtraPages() = 0;
+
+protected:
+    ~IOptionalPages() = default;
+};
+
 class CQRCord : public CPropertyPageCommon {
 public:
-    CQRCord();
+    // `sheet` outlives the page (it holds it).
+    explicit CQRCord(IOptionalPages& sheet);
     ~CQRCord() override;
 
     BOOL OnInitDialog() override;
@@ -60,6 +76,7 @@ private:
     void OnClickedDetailedSettings();
     void OnClickedAdvancedSettings();
 
+    IOptionalPages& m_sheet;
     WebSettings m_web;
     std::string m_urlPrefix = "http://";
     std::string m_accessText;

@@ -20,7 +20,7 @@
 #include "pages/web_access.h"
 #include "ui/property_page_common.h"
 
-class CSetupWizSheet : public CPropertySheet {
+class CSetupWizSheet : public CPropertySheet, public IOptionalPages {
 public:
     // `caption` (CP932) is the window title ("N640設定"). Adds the five basic pages (TOP,
     // Webセキュリティ, 機器設定, メール送信, メールサーバー) and the header flags for a Help
@@ -32,17 +32,15 @@ public:
     // The framework's initialisation, then the labels of OK and Cancel.
     BOOL OnInitDialog() override;
 
-    // Appending the optional pages at the end of the tab row. None guards against adding a
-    // page twice: the TOP page disables each check box once it has been checked.
-    // "詳細な設定": Ｉ Ｐ設定, ルーター対応設定.
-    void AddDetailedPages();
-    // "高度な設定" after "詳細な設定": 高度なＩ Ｐ設定, 時刻設定, メンテナンス.
-    void AddAdvancedPages();
-    // "高度な設定" alone: all five optional pages, in the order of the two calls above.
-    void AddAllExtraPages();
+    // Appending the optional pages at the end of the tab row, for the TOP page. None guards
+    // against adding a page twice: the TOP page disables each check box once it has been
+    // checked.
+    void AddDetailedPages() override;
+    void AddAdvancedPages() override;
+    void AddAllExtraPages() override;
 
 private:
-    CQRCord m_qrCord;
+    CQRCord m_qrCord{*this};
     CWebAccess m_webAccess;
     CChildName m_childName;
     CSendAdd m_sendAdd;
