@@ -2,32 +2,27 @@
 
 #include <string_view>
 
+#include "platform/fixed_text.h"
 #include "platform/text_encoding.h"
 
-namespace {
-
-std::string Cp932(std::u8string_view utf8) {
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
-}
-
-}  // namespace
-
 const std::string& AppTitleText() {
-    static const std::string text = Cp932(u8"N640設定");
+    static const std::string text = n640::FixedCp932(u8"N640設定");
     return text;
 }
 
 const std::string& HelpFileMissingText() {
-    static const std::string text = Cp932(u8"N640設定のヘルプファイルが見つかりません。\r\n");
+    static const std::string text =
+        n640::FixedCp932(u8"N640設定のヘルプファイルが見つかりません。\r\n");
     return text;
 }
 
 std::string BackupFailedQuestionText(const std::string& reason) {
-    std::string text = Cp932(u8"ホームサーバーの今の設定のバックアップを保存できませんでした。\r\n");
+    std::string text =
+        n640::FixedCp932(u8"ホームサーバーの今の設定のバックアップを保存できませんでした。\r\n");
     text += n640::Utf8ToCp932(reason);
-    text += Cp932(u8"\r\n\r\nバックアップなしで設定を送信しますか？\r\n"
-                  u8"「はい」: バックアップなしで送信します。\r\n"
-                  u8"「いいえ」: 何も送信せずに中止します。");
+    text += n640::FixedCp932(
+        u8"\r\n\r\nバックアップなしで設定を送信しますか？\r\n"
+        u8"「はい」: バックアップなしで送信します。\r\n"
+        u8"「いいえ」: 何も送信せずに中止します。");
     return text;
 }

@@ -46,8 +46,7 @@ std::vector<int> CheckNetwork(const NetworkSettings& network) {
         const std::uint32_t address = network.ipAddress;
         const std::uint32_t mask = network.subnetMask;
         const bool maskUsable = IsUsableMask(mask);
-        if (IsReservedAddress(address) ||
-            (maskUsable && IsNetworkOrBroadcast(address, mask))) {
+        if (IsReservedAddress(address) || (maskUsable && IsNetworkOrBroadcast(address, mask))) {
             errors.push_back(IDS_ERR_IP_ADDRESS);
         }
         if (!maskUsable) {
@@ -171,8 +170,7 @@ std::vector<int> CheckWebSecurity(const WebSecurityForm& form) {
     std::vector<int> errors;
     if (form.changePassword) {
         const std::size_t length = form.password.size();
-        const bool accepted = length >= kMinWebPasswordBytes &&
-                              length <= kMaxWebPasswordBytes &&
+        const bool accepted = length >= kMinWebPasswordBytes && length <= kMaxWebPasswordBytes &&
                               form.password == form.passwordConfirm;
         if (!accepted) {
             errors.push_back(IDS_ERR_WEB_PASSWORD_MISMATCH);

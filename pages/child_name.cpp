@@ -7,19 +7,13 @@
 #include "app/preset_table.h"
 #include "pages/dlg_mail_send_time.h"
 #include "pages/input_filters.h"
-#include "platform/text_encoding.h"
+#include "platform/fixed_text.h"
 #include "record/japanese_text.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
 
 namespace {
-
-// Fixed texts: every character has a CP932 form.
-std::string PageText(std::u8string_view utf8) {
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return n640::Utf8ToCp932Exact(bytes).value();
-}
 
 const DeviceUnitControls& Ids(int unit) {
     return kDeviceUnitControls[static_cast<std::size_t>(unit)];
@@ -31,10 +25,10 @@ bool IsDefaultListKind(int kind) {
 
 // "リモコン", "監視タップ", "センサー" or "未接続".
 const std::string& KindText(int kind) {
-    static const std::string remote = PageText(u8"リモコン");
-    static const std::string tap = PageText(u8"監視タップ");
-    static const std::string sensor = PageText(u8"センサー");
-    static const std::string none = PageText(u8"未接続");
+    static const std::string remote = n640::FixedCp932(u8"リモコン");
+    static const std::string tap = n640::FixedCp932(u8"監視タップ");
+    static const std::string sensor = n640::FixedCp932(u8"センサー");
+    static const std::string none = n640::FixedCp932(u8"未接続");
     switch (kind) {
         case kUnitKindRemote:
             return remote;

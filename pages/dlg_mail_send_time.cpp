@@ -5,7 +5,7 @@
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "platform/text_encoding.h"
+#include "platform/fixed_text.h"
 #include "res/device_dialogs.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
@@ -19,14 +19,9 @@ constexpr int kSilencePositions = 13;
 constexpr int kQuietPositions = 21;
 constexpr int kQuietStartEvening = 12;  // positions 1..12: 21:00 .. 23:45
 
-std::string DialogText(std::u8string_view utf8) {
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
-}
-
 const std::string& QuietPeriodErrorText() {
-    static const std::string text =
-        DialogText(u8"送信禁止時間帯が正しく設定されていません。\r\n設定を確認してください。");
+    static const std::string text = n640::FixedCp932(
+        u8"送信禁止時間帯が正しく設定されていません。\r\n設定を確認してください。");
     return text;
 }
 
@@ -81,7 +76,7 @@ int MailTimingPosition(MailTimingList list, int value) {
 }
 
 CDlgMailSendTime::CDlgMailSendTime(CWnd* parent) : CDialog(IDD_MAIL_SEND_TIME, parent) {
-    m_interval = DialogText(u8"1時間");
+    m_interval = n640::FixedCp932(u8"1時間");
     RunReportingExceptions(IDS_ERRORCODE_DEVICE_PAGE, [this] { LoadModel(); });
     BindCommand(IDC_MST_INTERVAL, CBN_CLOSEUP,
                 [this] { OnListClosed(MailTimingList::kInterval, IDC_MST_INTERVAL); });
@@ -148,11 +143,12 @@ void CDlgMailSendTime::ShowSelection() {
     static constexpr std::array<std::u8string_view, kApplianceCount> kAppliances = {
         u8"機器１", u8"機器２", u8"機器３", u8"機器４", u8"機器５"};
     if (m_unit >= 1 && m_unit <= kChildUnitCount) {
-        SetDlgItemText(IDC_MST_UNIT, DialogText(kUnits[static_cast<std::size_t>(m_unit - 1)]));
+        SetDlgItemText(IDC_MST_UNIT,
+                       n640::FixedCp932(kUnits[static_cast<std::size_t>(m_unit - 1)]));
     }
     if (m_appliance >= 1 && m_appliance <= kApplianceCount) {
         SetDlgItemText(IDC_MST_APPLIANCE,
-                       DialogText(kAppliances[static_cast<std::size_t>(m_appliance - 1)]));
+                       n640::FixedCp932(kAppliances[static_cast<std::size_t>(m_appliance - 1)]));
     }
     const ChildUnitState* state = SelectedState();
     if (state == nullptr) {

@@ -4,32 +4,28 @@
 
 #include "app/app_texts.h"
 #include "app/krm_setup_wiz_app.h"
-#include "platform/text_encoding.h"
+#include "platform/fixed_text.h"
 #include "res/maintenance_template.h"
 #include "res/resource.h"
 
 namespace {
 
-std::string Cp932(std::u8string_view utf8) {
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
-}
-
 const std::string& UnitReleaseQuestion() {
-    static const std::string text =
-        Cp932(u8"チェックを外すと、親子認証の操作が再度必要となります。\r\nよろしいでしょうか？");
+    static const std::string text = n640::FixedCp932(
+        u8"チェックを外すと、親子認証の操作が再度必要となります。\r\nよろしいでしょうか？");
     return text;
 }
 
 const std::string& RfReleaseQuestion() {
-    static const std::string text =
-        Cp932(u8"チェックを外すと、RFの親子認証操作が再度必要となります。\r\nよろしいでしょうか？");
+    static const std::string text = n640::FixedCp932(
+        u8"チェックを外すと、RFの親子認証操作が再度必要となります。\r\nよろしいでしょうか？");
     return text;
 }
 
 }  // namespace
 
-CMaintenance::CMaintenance() : CPropertyPageCommon(IDD_MAINTENANCE, IDS_ERRORCODE_MAINTENANCE_PAGE) {
+CMaintenance::CMaintenance()
+    : CPropertyPageCommon(IDD_MAINTENANCE, IDS_ERRORCODE_MAINTENANCE_PAGE) {
     for (int u = 0; u < kChildUnitCount; ++u) {
         BindCommand(kUnitCheckIds[u], BN_CLICKED, [this, u] { OnClickedUnit(u); });
         for (int e = 0; e < kApplianceCount; ++e) {

@@ -5,7 +5,7 @@
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "platform/text_encoding.h"
+#include "platform/fixed_text.h"
 #include "qr/qr_encoder.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
@@ -17,19 +17,14 @@ constexpr int kQrLevelM = 1;
 constexpr COLORREF kUrlColour = RGB(0, 0, 255);
 constexpr int kUrlFontHeight = 14;
 
-std::string Cp932(std::u8string_view utf8) {
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
-}
-
 // Shown and encoded when the home server gave no access text.
 const std::string& NoGlobalAddressText() {
-    static const std::string text = Cp932(u8"グローバルＩＰアドレスが取得できません");
+    static const std::string text = n640::FixedCp932(u8"グローバルＩＰアドレスが取得できません");
     return text;
 }
 
 const std::string& UrlFontFace() {
-    static const std::string face = Cp932(u8"ＭＳ ゴシック");
+    static const std::string face = n640::FixedCp932(u8"ＭＳ ゴシック");
     return face;
 }
 

@@ -6,7 +6,7 @@
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
-#include "platform/text_encoding.h"
+#include "platform/fixed_text.h"
 #include "res/resource.h"
 #include "res/web_access_template.h"
 
@@ -16,11 +16,7 @@ constexpr std::string_view kLineBreak = "<br>";
 constexpr std::string_view kShownLineBreak = "  ";
 
 const std::string& EmptySlotText() {
-    static const std::string text = [] {
-        constexpr std::u8string_view utf8 = u8"未登録";
-        const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-        return n640::Utf8ToCp932Exact(bytes).value();
-    }();
+    static const std::string text = n640::FixedCp932(u8"未登録");
     return text;
 }
 

@@ -2,35 +2,26 @@
 
 #include <string_view>
 
-#include "platform/text_encoding.h"
-
-namespace {
-
-std::string Cp932(std::u8string_view utf8) {
-    const std::string_view bytes(reinterpret_cast<const char*>(utf8.data()), utf8.size());
-    return n640::Utf8ToCp932Exact(bytes).value();  // fixed texts: every character maps
-}
-
-}  // namespace
+#include "platform/fixed_text.h"
 
 const std::string& MailNotConfiguredText() {
-    static const std::string text = Cp932(
+    static const std::string text = n640::FixedCp932(
         u8"メール送信、メールサーバーの設定が完了していません。\r\n"
         u8"メール送信タブ、メールサーバータブから情報を入力してください。");
     return text;
 }
 
 const std::string& QuitQuestionText() {
-    static const std::string text = Cp932(u8"終了してよろしいでしょうか？");
+    static const std::string text = n640::FixedCp932(u8"終了してよろしいでしょうか？");
     return text;
 }
 
 const std::string& SendAllButtonText() {
-    static const std::string text = Cp932(u8"全データ送信");
+    static const std::string text = n640::FixedCp932(u8"全データ送信");
     return text;
 }
 
 const std::string& QuitButtonText() {
-    static const std::string text = Cp932(u8"終\u3000了");
+    static const std::string text = n640::FixedCp932(u8"終\u3000了");
     return text;
 }
