@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "framework/exception.h"
+#include "platform/try_lock.h"
 #include "res/string_table.h"
 #include "app/dlg_error.h"
 
@@ -36,7 +37,8 @@ bool RunReportingExceptions(int fallbackStringId, const std::function<void()>& s
 
 void RunGuardedTick(std::binary_semaphore& lock, int fallbackStringId,
                     const std::function<void()>& tick) {
-    if (!lock.try_acquire()) {
+    n640::TryLock held(lock);
+    if (!held.Held()) {
         return;
     }
     std::string failure;
@@ -49,7 +51,7 @@ void RunGuardedTick(std::binary_semaphore& lock, int fallbackStringId,
     } catch (...) {
         // Not the framework's: dropped without a message.
     }
-    lock.release();
+    held.Release();
     if (reportFailure) {
         CException(failure).ReportError(MB_OK, LoadString(fallbackStringId));
     }

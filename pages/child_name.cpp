@@ -8,6 +8,7 @@
 #include "pages/dlg_mail_send_time.h"
 #include "pages/input_filters.h"
 #include "platform/fixed_text.h"
+#include "platform/try_lock.h"
 #include "record/japanese_text.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"
@@ -57,26 +58,6 @@ bool IsBlankName(const std::string& name) {
 }
 
 }  // namespace
-
-// Everything runs on the user-interface thread, so the semaphore can only be found taken by
-// a call made from inside a locked section; such a call does nothing instead of waiting.
-class CChildName::Lock {
-public:
-    explicit Lock(std::binary_semaphore& semaphore)
-        : semaphore_(semaphore), held_(semaphore.try_acquire()) {}
-    ~Lock() {
-        if (held_) {
-            semaphore_.release();
-        }
-    }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    bool Held() const { return held_; }
-
-private:
-    std::binary_semaphore& semaphore_;
-    bool held_;
-};
 
 CChildName::CChildName() : CPropertyPageCommon(IDD_CHILD_NAME, IDS_ERRORCODE_DEVICE_PAGE) {
     for (ChildUnitNames& names : m_unitNames) {
@@ -254,7 +235,7 @@ void CChildName::AdjustAppliance(int unit, int appliance) {
 
 void CChildName::OnNameEdited(int unit, int appliance) {
     {
-        Lock lock(m_lock);
+        const n640::TryLock lock(m_lock);
         if (!lock.Held()) {
             return;
         }
@@ -272,7 +253,7 @@ void CChildName::OnNameEdited(int unit, int appliance) {
 }
 
 void CChildName::OnTimer(UINT_PTR id) {
-    Lock lock(m_lock);
+    const n640::TryLock lock(m_lock);
     if (!lock.Held() || id == 0 || id != m_nameTimerId) {
         return;
     }
@@ -361,7 +342,7 @@ void CChildName::OnAllUnitsMail() {
 void CChildName::ReadInput() {
     UpdateData(TRUE);
     {
-        Lock lock(m_lock);
+        const n640::TryLock lock(m_lock);
         if (lock.Held()) {
             KillNameTimer();
         }

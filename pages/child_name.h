@@ -66,9 +66,6 @@ protected:
     void Store(CKrmSetupWizApp& app) override;
 
 private:
-    // A guard of the one-slot semaphore that keeps the timer id and the marks consistent.
-    class Lock;
-
     void FillList(int unit, const std::vector<std::string>& items);
     void AdjustUnit(int unit);
     void AdjustAppliance(int unit, int appliance);

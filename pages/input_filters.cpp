@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/try_lock.h"
 #include "record/japanese_text.h"
 
 namespace {
@@ -59,25 +60,6 @@ void RangePass(std::vector<std::pair<char, int>>& digits, int& firstChange, Reje
     }
     digits = std::move(kept);
 }
-
-// A one-slot lock taken without waiting; it is only ever found taken by a call from inside
-// the section that holds it (see CDeferredEditTimer).
-class TryLock {
-public:
-    explicit TryLock(std::binary_semaphore& lock) : lock_(lock), held_(lock.try_acquire()) {}
-    ~TryLock() {
-        if (held_) {
-            lock_.release();
-        }
-    }
-    TryLock(const TryLock&) = delete;
-    TryLock& operator=(const TryLock&) = delete;
-    bool Held() const { return held_; }
-
-private:
-    std::binary_semaphore& lock_;
-    bool held_;
-};
 
 }  // namespace
 
@@ -149,7 +131,7 @@ bool FilterFullWidthKanaEdit(CWnd& page, int id, std::string& text, int limitByt
 // ---- CDeferredEditTimer.
 
 void CDeferredEditTimer::Schedule(CWnd& page, std::uint32_t marks) {
-    const TryLock lock(m_lock);
+    const n640::TryLock lock(m_lock);
     if (!lock.Held()) {
         return;
     }
@@ -160,7 +142,7 @@ void CDeferredEditTimer::Schedule(CWnd& page, std::uint32_t marks) {
 
 bool CDeferredEditTimer::OnTimer(CWnd& page, UINT_PTR timerId,
                                  const std::function<void(std::uint32_t)>& apply) {
-    const TryLock lock(m_lock);
+    const n640::TryLock lock(m_lock);
     if (!lock.Held() || timerId == 0 || timerId != m_timerId) {
         return false;
     }
@@ -171,7 +153,7 @@ bool CDeferredEditTimer::OnTimer(CWnd& page, UINT_PTR timerId,
 }
 
 void CDeferredEditTimer::Flush(CWnd& page, const std::function<void(std::uint32_t)>& apply) {
-    const TryLock lock(m_lock);
+    const n640::TryLock lock(m_lock);
     if (!lock.Held()) {
         return;
     }
