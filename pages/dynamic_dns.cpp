@@ -130,18 +130,10 @@ void CDynamicDNS::OnClickedClass(int internalClass) {
 }
 
 void CDynamicDNS::EnableFields(bool dynDns, bool updateUrl) {
-    const auto enable = [this](int id, bool on) {
-        if (CWnd* control = GetDlgItem(id)) {
-            control->EnableWindow(on ? TRUE : FALSE);
-        }
-    };
-    for (int id : {IDC_DDNS_HOST_LABEL, IDC_DDNS_HOST, IDC_DDNS_USER_LABEL, IDC_DDNS_USER,
-                   IDC_DDNS_PASSWORD_LABEL, IDC_DDNS_PASSWORD}) {
-        enable(id, dynDns);
-    }
-    for (int id : {IDC_DDNS_URL_LABEL, IDC_DDNS_UPDATE_URL}) {
-        enable(id, updateUrl);
-    }
+    EnableControls({IDC_DDNS_HOST_LABEL, IDC_DDNS_HOST, IDC_DDNS_USER_LABEL, IDC_DDNS_USER,
+                    IDC_DDNS_PASSWORD_LABEL, IDC_DDNS_PASSWORD},
+                   dynDns);
+    EnableControls({IDC_DDNS_URL_LABEL, IDC_DDNS_UPDATE_URL}, updateUrl);
 }
 
 // ---- Texts.

@@ -69,13 +69,12 @@ void CMaintenance::Load(const CKrmSetupWizApp& app) {
 void CMaintenance::EnableUnitControls() {
     for (int u = 0; u < kChildUnitCount; ++u) {
         const int registered = m_unitNames[u].registered;
-        GetDlgItem(kUnitCheckIds[u])->EnableWindow(registered != 0);
+        EnableControls({kUnitCheckIds[u]}, registered != 0);
         const bool rfUnit = registered == 1 && m_unitState[u].unitKind == kUnitKindRfSensor;
-        GetDlgItem(kRfLabelIds[u])->EnableWindow(rfUnit);
+        EnableControls({kRfLabelIds[u]}, rfUnit);
         for (int e = 0; e < kApplianceCount; ++e) {
             const bool kept = rfUnit && m_unitState[u].entryKeep[e] != 0;
-            GetDlgItem(RfCheckId(u, e))->EnableWindow(kept);
-            GetDlgItem(ApplianceLabelId(u, e))->EnableWindow(kept);
+            EnableControls({RfCheckId(u, e), ApplianceLabelId(u, e)}, kept);
         }
     }
 }

@@ -83,7 +83,7 @@ void CNetIp::LoadAddressControls() {
     m_dnsAutomatic = dnsAutomatic ? 1 : 0;
     m_dnsAutomaticButton = dnsAutomatic ? kChecked : kUnchecked;
     m_dnsManualButton = dnsAutomatic ? kUnchecked : kChecked;
-    EnableControl(IDC_DNS_AUTOMATIC, dhcp);
+    EnableControls({IDC_DNS_AUTOMATIC}, dhcp);
     EnableIpControls(!dhcp);
     EnableDnsControls(!dnsAutomatic);
     UpdateData(FALSE);
@@ -96,7 +96,7 @@ void CNetIp::SetIpAutomatic() {
     m_ipAutomaticButton = kChecked;
     m_ipManualButton = kUnchecked;
     EnableIpControls(false);  // their addresses stay as they are
-    EnableControl(IDC_DNS_AUTOMATIC, true);
+    EnableControls({IDC_DNS_AUTOMATIC}, true);
     UpdateData(FALSE);
 }
 
@@ -105,7 +105,7 @@ void CNetIp::SetIpManual() {
     m_ipAutomaticButton = kUnchecked;
     m_ipManualButton = kChecked;
     EnableIpControls(true);
-    EnableControl(IDC_DNS_AUTOMATIC, false);
+    EnableControls({IDC_DNS_AUTOMATIC}, false);
     if (m_dnsAutomatic == 1) {
         SetDnsManual();
         return;
@@ -191,20 +191,10 @@ void CNetIp::ShowAddress(int id, DWORD address) {
     }
 }
 
-void CNetIp::EnableControl(int id, bool enable) {
-    if (CWnd* control = GetDlgItem(id)) {
-        control->EnableWindow(enable ? TRUE : FALSE);
-    }
-}
-
 void CNetIp::EnableIpControls(bool enable) {
-    for (int id : kAddressControls) {
-        EnableControl(id, enable);
-    }
+    EnableControls(kAddressControls, enable);
 }
 
 void CNetIp::EnableDnsControls(bool enable) {
-    for (int id : kDnsControls) {
-        EnableControl(id, enable);
-    }
+    EnableControls(kDnsControls, enable);
 }

@@ -74,7 +74,6 @@ private:
     void RepairModes();
     void ReadAddressControls();
     void ShowAddress(int id, DWORD address);
-    void EnableControl(int id, bool enable);
     void EnableIpControls(bool enable);
     void EnableDnsControls(bool enable);
 

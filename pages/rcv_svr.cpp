@@ -175,20 +175,12 @@ void CRcvSvr::OnClickedSmtpAuth() {
 }
 
 void CRcvSvr::EnableProviderControls(bool on) {
-    for (int id : kProviderControls) {
-        if (CWnd* control = GetDlgItem(id)) {
-            control->EnableWindow(on ? TRUE : FALSE);
-        }
-    }
+    EnableControls(kProviderControls, on);
     UpdateData(FALSE);
 }
 
 void CRcvSvr::EnableAuthControls(bool on) {
-    for (int id : kAuthControls) {
-        if (CWnd* control = GetDlgItem(id)) {
-            control->EnableWindow(on ? TRUE : FALSE);
-        }
-    }
+    EnableControls(kAuthControls, on);
 }
 
 void CRcvSvr::UpdateMailControls() {

@@ -109,9 +109,7 @@ void CRouterSetup::PreparePortList() {
 
 void CRouterSetup::ChooseMethod(int method) {
     m_web.globalAddressSource = method;
-    const BOOL site = method == kBySite ? TRUE : FALSE;
-    GetDlgItem(IDC_GLOBAL_URL_NOTE)->EnableWindow(site);
-    GetDlgItem(IDC_GLOBAL_URL)->EnableWindow(site);
+    EnableControls({IDC_GLOBAL_URL_NOTE, IDC_GLOBAL_URL}, method == kBySite);
     if (method != kBySite) {
         m_web.globalAddressUrl.clear();
     }

@@ -119,10 +119,9 @@ void CWebAccess::SetHorizontalExtent(CCheckListBox& list) {
 // With the restriction on: the notes, the check box and the items of the slots in use are
 // enabled. Off: the notes and every item are disabled, and no item stays checked.
 void CWebAccess::EnableTerminalItems(bool restricted) {
-    GetDlgItem(IDC_LOGIN_REMOVE_NOTE)->EnableWindow(restricted);
-    GetDlgItem(IDC_LOGIN_LIST_TITLE)->EnableWindow(restricted);
+    EnableControls({IDC_LOGIN_REMOVE_NOTE, IDC_LOGIN_LIST_TITLE}, restricted);
     if (restricted) {
-        GetDlgItem(IDC_LOGIN_RESTRICTION)->EnableWindow(TRUE);
+        EnableControls({IDC_LOGIN_RESTRICTION}, true);
     }
     CCheckListBox& list = TerminalList();
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -163,9 +162,7 @@ void CWebAccess::OnClickedChangePassword() {
 }
 
 void CWebAccess::EnablePasswordControls(bool enable) {
-    for (int id : kPasswordControls) {
-        GetDlgItem(id)->EnableWindow(enable);
-    }
+    EnableControls(kPasswordControls, enable);
 }
 
 void CWebAccess::OnClickedLoginRestriction() {
