@@ -26,3 +26,23 @@ std::string BackupFailedQuestionText(const std::string& reason) {
         u8"「いいえ」: 何も送信せずに中止します。");
     return text;
 }
+
+const std::string& ReadingNoteText() {
+    static const std::string text = Cp932(u8"ホームサーバーから設定を読み込んでいます…");
+    return text;
+}
+
+const std::string& ReleasingNoteText() {
+    static const std::string text = Cp932(u8"RFセンサーの登録を解除しています…");
+    return text;
+}
+
+const std::string& SendingNoteText() {
+    static const std::string text = Cp932(u8"ホームサーバーへ設定を送信しています…");
+    return text;
+}
+
+const std::string& VerifyingNoteText() {
+    static const std::string text = Cp932(u8"送信した設定を確認しています…");
+    return text;
+}

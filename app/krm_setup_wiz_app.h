@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_environment.h"
@@ -133,7 +134,9 @@ public:
     std::uint32_t GetHomeServerAddress() const { return m_homeServerAddress; }
 
     // ---- Reading and writing the settings (app/settings_transfer.cpp). User-interface thread
-    // only; each request blocks it (about 10 s at most when the home server does not answer).
+    // only. Each request runs off the user-interface thread (n640::RunOffUiThread: the windows
+    // keep painting, input is refused, a note says what is being done) and returns like a
+    // blocking call, about 10 s at most when the home server does not answer.
     // Requests go to m_homeServerAddress with m_environment.http (port, time limits); the PC
     // clock written into the record is m_environment.clock's local date and time.
 
@@ -152,6 +155,8 @@ public:
     // Reports through the error list / message boxes and the flags m_writeFailed,
     // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
     // success shows "設定完了" and sends the sheet a close request (handled before returning).
+    // A request to end the program (the desktop session ending) that arrives meanwhile waits
+    // until the requests are over; the program then ends instead of showing its message.
     void WriteSettings();
     // Encodes the model, the preset appliance table and the PC clock into a version 2.7
     // record. True when the record fits the environment's record capacity (kRecordBufferSize)
@@ -180,6 +185,7 @@ public:
     // MB_OK, with MB_ICONEXCLAMATION when `warning`. Waits for the user.
     void ShowMessage(bool warning, int captionId, int textId);
     // The error dialog (165) with one text, modal.
+    // Both end the program first when a request to end it is being held (WriteSettings).
     void ShowErrorList(int textId);
 
 protected:
@@ -203,6 +209,9 @@ protected:
     // A writing request (method 1): its CHttp result, or kHttpFailed when the home server
     // answered with a status other than 2xx (which CHttp itself accepts for writes).
     int SendToHomeServer(const char* operation, std::uint8_t* data, int length);
+    // The note shown while `operation` runs: reading, or the write's release, send and
+    // read-back.
+    const std::string& ExchangeNote(std::string_view operation) const;
     // ReadSettings once a home server address is known.
     bool ReadSettingsFromHomeServer();
     // After a failed read: a close request to the sheet, if one runs.
@@ -240,6 +249,7 @@ protected:
     std::array<std::uint8_t, kTerminalAnswerSize> m_terminalAnswer{};
     bool m_writeDone = false;    // a write completed and was verified; later writes do nothing
     bool m_writeFailed = false;  // the last write attempt failed before or while sending
+    bool m_writing = false;      // WriteSettings runs (its requests' notes)
     int m_selectedUnit = 1;
     int m_selectedAppliance = 1;
 };

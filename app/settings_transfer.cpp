@@ -13,6 +13,7 @@
 #include "app/settings_mapping.h"
 #include "framework/all.h"
 #include "net/http.h"
+#include "platform/termination.h"
 #include "record/record_codec.h"
 #include "res/string_table.h"
 
@@ -20,6 +21,18 @@ namespace {
 
 // Bytes of the access text that are kept (a zero byte follows them).
 constexpr int kAccessTextSize = 41;
+
+// Marks the requests made meanwhile as the write's (for their progress notes).
+class WritingScope {
+public:
+    explicit WritingScope(bool& writing) : writing_(writing) { writing_ = true; }
+    ~WritingScope() { writing_ = false; }
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+
+private:
+    bool& writing_;
+};
 
 // The error-list text for a request that failed: no answer, or anything else.
 int RequestFailureText(int result) {
@@ -48,12 +61,27 @@ void CKrmSetupWizApp::SetModelGroups(const SettingsModelGroups& groups) {
     m_internalClassAsRead = groups.internalClassAsRead;
 }
 
+const std::string& CKrmSetupWizApp::ExchangeNote(std::string_view operation) const {
+    if (!m_writing) {
+        return ReadingNoteText();
+    }
+    if (operation == "release_rf") {
+        return ReleasingNoteText();
+    }
+    return operation == "read" ? VerifyingNoteText() : SendingNoteText();
+}
+
 int CKrmSetupWizApp::RequestHomeServer(int method, const char* operation, std::uint8_t* data,
                                        int& length, int* status) {
     const std::unique_ptr<CHttp> http = m_environment.makeHttpClient(m_environment.http);
+    const std::uint32_t address = m_homeServerAddress;
     int answered = 0;
     int result = 0;
-    http->Request(method, m_homeServerAddress, operation, data, length, answered, result);
+    // The request runs on a worker while the window goes on painting; it touches only the
+    // buffer and the numbers given to it, which are read here once it has ended.
+    n640::RunOffUiThread(ExchangeNote(operation), [&] {
+        http->Request(method, address, operation, data, length, answered, result);
+    });
     if (status != nullptr) {
         *status = answered;
     }
@@ -200,6 +228,10 @@ void CKrmSetupWizApp::WriteSettings() {
     if (m_writeDone) {
         return;
     }
+    // The end of the session waits for the write's requests (ShowMessage and ShowErrorList
+    // end the program first when it was asked to end meanwhile).
+    const n640::TerminationHold hold;
+    const WritingScope writing(m_writing);
     std::vector<std::uint8_t> record;
     if (!EncodeSettings(record)) {
         m_writeFailed = true;
@@ -266,6 +298,7 @@ void CKrmSetupWizApp::WriteSettings() {
 // ---- Reporting.
 
 void CKrmSetupWizApp::ShowMessage(bool warning, int captionId, int textId) {
+    n640::EndIfTerminationHeld();
     const std::string caption = LoadString(captionId);
     const std::string text = LoadString(textId);
     const UINT style = warning ? MB_OK | MB_ICONEXCLAMATION : MB_OK;
@@ -277,6 +310,7 @@ void CKrmSetupWizApp::ShowMessage(bool warning, int captionId, int textId) {
 }
 
 void CKrmSetupWizApp::ShowErrorList(int textId) {
+    n640::EndIfTerminationHeld();
     CDlgError dialog;
     dialog.SetErrorText(LoadString(textId));
     dialog.DoModal();

@@ -2,6 +2,7 @@
 // Everything program code uses from the framework, in one include.
 
 #include "framework/app.h"
+#include "framework/background_work.h"
 #include "framework/constants.h"
 #include "framework/controls.h"
 #include "framework/data_exchange.h"

@@ -57,8 +57,18 @@ public:
     virtual void SetTimer(CWnd& window, UINT_PTR id, UINT elapseMs) = 0;
     virtual void KillTimer(CWnd& window, UINT_PTR id) = 0;
 
-    // Runs `task` later on the user-interface thread, in posting order. Any thread.
+    // Runs `task` later on the user-interface thread, in posting order. Any thread. Tasks wait
+    // while RunOffUiThread runs.
     virtual void Post(std::function<void()> task) = 0;
+
+    // Runs `work` (which throws nothing) on a thread of its own and returns once it has ended
+    // (see framework/background_work.h: the framework has already refused user input and set
+    // the busy cursor). Meanwhile the user-interface thread keeps the windows painted and
+    // answering, and holds posted tasks and timer ticks until the work has ended; input that
+    // still reaches the toolkit is kept from the widgets. After about 500 ms `note` (CP932) is
+    // shown in the innermost window, or in a small window of its own when none is shown; a
+    // note still shown when the next work begins changes at once.
+    virtual void RunOffUiThread(const std::string& note, const std::function<void()>& work) = 0;
 
     // The window's client area must be painted again soon (n640::input::Paint).
     virtual void Invalidate(CWnd& window) = 0;

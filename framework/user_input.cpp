@@ -1,5 +1,6 @@
 #include "framework/user_input.h"
 
+#include "framework/background_work.h"
 #include "framework/detail/sjis.h"
 #include "framework/detail/window_state.h"
 #include "framework/property_sheet.h"
@@ -12,10 +13,29 @@ using n640::detail::RunGuarded;
 namespace n640::input {
 namespace {
 
-// The control the user can act on: it exists, is enabled and visible.
+// What the user can change in a control; a refused action puts it back on the screen.
+constexpr std::uint32_t kUserState = change::Text | change::Check | change::Items |
+                                     change::Selection | change::Caret | change::Address |
+                                     change::DropDown;
+
+// While work runs off the user-interface thread, the user cannot act. The toolkit may already
+// have changed the widget (input that came another way than the pointer and the keyboard), so
+// the control is marked for the backend to show its model again.
+bool Refused(CWnd& window, int id) {
+    if (!IsUserInputBlocked()) {
+        return false;
+    }
+    if (ControlModel* model = window.ControlModelOf(id)) {
+        model->MarkChanged(kUserState);
+    }
+    return true;
+}
+
+// The control the user can act on: it exists, is enabled and visible, and input is not
+// refused.
 ControlModel* Usable(CWnd& window, int id) {
     ControlModel* model = window.ControlModelOf(id);
-    if (model == nullptr || !model->Enabled() || !model->Visible()) {
+    if (model == nullptr || Refused(window, id) || !model->Enabled() || !model->Visible()) {
         return nullptr;
     }
     return model;
@@ -82,6 +102,9 @@ void TextEdited(CWnd& window, int id, const std::string& text, int selStart, int
 }
 
 void CaretMoved(CWnd& window, int id, int selStart, int selEnd) {
+    if (Refused(window, id)) {
+        return;
+    }
     if (ControlModel* model = window.ControlModelOf(id)) {
         model->SetSelectionRange(selStart, selEnd);
     }
@@ -186,14 +209,14 @@ void AddressEdited(CWnd& window, int id, std::uint32_t address, bool blank) {
 }
 
 void KeyDown(CWnd& window, UINT key, int controlId) {
-    if (window.GetSafeHwnd() == nullptr) {
+    if (window.GetSafeHwnd() == nullptr || IsUserInputBlocked()) {
         return;
     }
     RouteMessage(window, WM_KEYDOWN, key, controlId);
 }
 
 void Mouse(CWnd& window, UINT message, int controlId) {
-    if (window.GetSafeHwnd() == nullptr) {
+    if (window.GetSafeHwnd() == nullptr || IsUserInputBlocked()) {
         return;
     }
     RouteMessage(window, message, 0, controlId);
@@ -203,18 +226,23 @@ void CloseBox(CWnd& window) {
     if (window.GetSafeHwnd() == nullptr) {
         return;
     }
+    if (IsUserInputBlocked()) {
+        // Handled once the work has ended, like a close request behind a busy thread.
+        window.PostMessage(WM_CLOSE);
+        return;
+    }
     RouteMessage(window, WM_CLOSE, 0, 0);
 }
 
 bool TabChosen(CPropertySheet& sheet, int index) {
-    if (sheet.GetSafeHwnd() == nullptr) {
+    if (sheet.GetSafeHwnd() == nullptr || IsUserInputBlocked()) {
         return false;
     }
     return sheet.HandleTabChoice(index);
 }
 
 void SheetButton(CPropertySheet& sheet, int id) {
-    if (sheet.GetSafeHwnd() == nullptr) {
+    if (sheet.GetSafeHwnd() == nullptr || Refused(sheet, id)) {
         return;
     }
     sheet.HandleButton(id);

@@ -10,7 +10,10 @@
 //
 // `window` is the dialog or page that holds control `id`. Calls for a control the window does
 // not have, for a disabled or hidden control, or for a window that does not exist are ignored
-// (a user cannot act on them). User-interface thread only.
+// (a user cannot act on them). While work runs off the user-interface thread
+// (framework/background_work.h) every user action is refused, and the control it was meant
+// for is marked changed so that the backend shows its model again; a close request is handled
+// once the work has ended. Timer and Paint go on. User-interface thread only.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "framework/testing/scripted_ui_host.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "framework/detail/sjis.h"
 
@@ -63,6 +64,10 @@ void ScriptedUiHost::ExpectDialog(int templateId, DialogHandler handler) {
 
 void ScriptedUiHost::ExpectSheet(SheetHandler handler) {
     expectations_.push_back({true, 0, {}, std::move(handler)});
+}
+
+void ScriptedUiHost::WhileWorking(WorkHandler handler) {
+    workHandlers_.push_back(std::move(handler));
 }
 
 void ScriptedUiHost::AnswerMessageBox(int answer) {
@@ -295,7 +300,7 @@ std::optional<UINT> ScriptedUiHost::TimerInterval(const CWnd& window, UINT_PTR i
 
 void ScriptedUiHost::Advance(std::chrono::milliseconds duration) {
     const long long end = NowMs() + duration.count();
-    for (;;) {
+    while (working_ == 0) {
         const auto next =
             std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
                 return a.second.due != b.second.due ? a.second.due < b.second.due
@@ -331,6 +336,9 @@ void ScriptedUiHost::Post(std::function<void()> task) {
 
 int ScriptedUiHost::RunPosted() {
     int ran = 0;
+    if (working_ > 0) {
+        return ran;  // held until the work has ended
+    }
     // Bounded, so a task that posts itself again cannot hang a test.
     for (; ran < 100000; ++ran) {
         std::function<void()> task;
@@ -378,6 +386,29 @@ bool ScriptedUiHost::OpenHelp(const std::string& helpFilePath) {
 
 void ScriptedUiHost::SetBusyCursor(bool busy) {
     busyChanges_.push_back(busy);
+}
+
+void ScriptedUiHost::RunOffUiThread(const std::string& note,
+                                    const std::function<void()>& work) {
+    workNotes_.push_back(note);
+    WorkHandler handler;
+    if (!workHandlers_.empty()) {
+        handler = std::move(workHandlers_.front());
+        workHandlers_.pop_front();
+    }
+    ++working_;
+    std::thread worker(work);
+    try {
+        if (handler) {
+            handler(note);
+        }
+    } catch (...) {
+        worker.join();
+        --working_;
+        throw;
+    }
+    worker.join();
+    --working_;
 }
 
 int ScriptedUiHost::MeasureTextWidth(const FontSpec& /*font*/, const std::string& text) {

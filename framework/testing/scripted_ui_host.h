@@ -15,7 +15,12 @@
 // - Timers run on a manual clock: Advance() moves time forward and fires due timers in time
 //   order (equal times in the order they were set); a timer set again restarts its interval.
 // - Posted tasks (PostMessage, PostToUiThread, from any thread) run after each user action,
-//   after each timer, before a modal handler, and on RunPosted().
+//   after each timer, before a modal handler, and on RunPosted(), never while work runs off
+//   the user-interface thread.
+// - Work off the user-interface thread (RunOffUiThread) runs on a thread of its own while the
+//   test's thread waits for it, so it ends before the caller goes on, as a blocking call
+//   would. A handler queued with WhileWorking runs on the test's thread meanwhile (the work
+//   has started; user input is refused). Timers do not fire then.
 // - Text widths: 6 pixels per byte of CP932 text, whatever the font.
 
 #include <chrono>
@@ -48,6 +53,8 @@ class ScriptedUiHost final : public IUiHost {
 public:
     using DialogHandler = std::function<void(CDialog&)>;
     using SheetHandler = std::function<void(CPropertySheet&)>;
+    // Gets the note of the work it runs beside (CP932).
+    using WorkHandler = std::function<void(const std::string& note)>;
 
     // With a clock of its own, or a clock the test shares with the code under test.
     ScriptedUiHost();
@@ -70,6 +77,11 @@ public:
     // open). A test usually expects it to be empty.
     const std::vector<std::string>& Problems() const { return problems_; }
     std::size_t PendingExpectations() const { return expectations_.size(); }
+    // Runs `handler` while the next work off the user-interface thread runs (in queue order,
+    // one handler per work; works without a queued handler just run).
+    void WhileWorking(WorkHandler handler);
+    // The notes of the works run off the user-interface thread, in order (CP932).
+    const std::vector<std::string>& WorkNotes() const { return workNotes_; }
 
     // ---- User actions. `window` is the dialog or page holding the control.
     // Types `text` with the caret at byte `at` (-1: replacing the current selection), as the
@@ -132,6 +144,7 @@ public:
     bool OpenHelp(const std::string& helpFilePath) override;
     void SetBusyCursor(bool busy) override;
     int MeasureTextWidth(const FontSpec& font, const std::string& text) override;
+    void RunOffUiThread(const std::string& note, const std::function<void()>& work) override;
 
 private:
     struct Expectation {
@@ -168,6 +181,10 @@ private:
     std::mutex postedMutex_;
     std::condition_variable postedSignal_;
     std::deque<std::function<void()>> posted_;
+
+    std::deque<WorkHandler> workHandlers_;
+    std::vector<std::string> workNotes_;
+    int working_ = 0;
 
     std::map<const CWnd*, int> invalidates_;
     std::vector<bool> busyChanges_;
