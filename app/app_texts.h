@@ -13,11 +13,11 @@ const std::string& HelpFileMissingText();
 std::string BackupFailedQuestionText(const std::string& reason);
 
 // Notes shown while the wizard waits for the home server (after about half a second).
-// "ホームサーバーから設定を読み込んでいます…": reading the record and the access text.
+// "設定を読み込んでいます…": reading the record and the access text.
 const std::string& ReadingNoteText();
-// "RFセンサーの登録を解除しています…": the releases before a write.
+// "RFセンサーを解除しています…": the releases before a write.
 const std::string& ReleasingNoteText();
-// "ホームサーバーへ設定を送信しています…": the record being written.
+// "設定を送信しています…": the record being written.
 const std::string& SendingNoteText();
-// "送信した設定を確認しています…": the read-back after the write.
+// "設定を確認しています…": the read-back after the write.
 const std::string& VerifyingNoteText();

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "framework/app.h"
+#include "framework/detail/window_state.h"
 #include "framework/framework.h"
 
 namespace n640 {
@@ -38,6 +39,8 @@ void RunOffUiThread(const std::string& note, const std::function<void()>& work) 
             }
         });
     }
+    // Work that no user action started (a page being made) lets held close requests go now.
+    detail::ReleaseCloseRequests();
     if (failure) {
         std::rethrow_exception(failure);
     }

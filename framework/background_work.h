@@ -6,8 +6,8 @@
 // - the caller's code goes on only after the work has ended, so everything it does before and
 //   after happens in the same order as with a blocking call;
 // - user input is refused meanwhile (n640::input refuses every action but a close request,
-//   which waits until the work has ended), so nothing can be clicked twice or changed while
-//   the work runs;
+//   which waits until the work and the user action that started it have ended), so nothing
+//   can be clicked twice or changed while the work runs;
 // - tasks posted to the user-interface thread and timer ticks wait until the work has ended
 //   (the backend holds them), as messages wait behind a blocked thread;
 // - the windows keep painting, the pointer shows the busy shape, and after about half a

@@ -66,11 +66,36 @@ void ClearRadioGroup(CWnd& window, const ControlModel& clicked) {
     }
 }
 
+// Close requests that came while input was refused, handled once the user's action that was
+// running then (the press that started a write, with its messages) has ended.
+struct HeldClose {
+    CWnd* window;
+    std::weak_ptr<detail::WindowToken> token;
+    unsigned generation;
+};
+std::vector<HeldClose> g_heldCloses;
+int g_actionDepth = 0;  // user actions being handled (nested through handlers)
+
+// One user action being handled, from the notification to the end of its handlers.
+class ActionScope {
+public:
+    ActionScope() { ++g_actionDepth; }
+    ~ActionScope() {
+        if (--g_actionDepth == 0) {
+            detail::ReleaseCloseRequests();
+        }
+    }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+};
+
 void Route(CWnd& window, int id, UINT code) {
+    const ActionScope action;
     RunGuarded([&] { window.RouteCommand(id, code); });
 }
 
 void RouteMessage(CWnd& window, UINT message, WPARAM wParam, int controlId) {
+    const ActionScope action;
     MSG msg{window.GetSafeHwnd(), message, wParam, 0, controlId};
     RunGuarded([&] { window.RouteMessage(msg); });
 }
@@ -139,6 +164,7 @@ void Clicked(CWnd& window, int id) {
             return;
     }
     if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
+        const ActionScope action;
         sheet->HandleButton(id);
         return;
     }
@@ -227,8 +253,9 @@ void CloseBox(CWnd& window) {
         return;
     }
     if (IsUserInputBlocked()) {
-        // Handled once the work has ended, like a close request behind a busy thread.
-        window.PostMessage(WM_CLOSE);
+        // Handled after the work, like a close request behind a busy thread, and after
+        // whatever the action that started the work still shows (its message, the error list).
+        g_heldCloses.push_back({&window, window.Token(), window.Token()->generation.load()});
         return;
     }
     RouteMessage(window, WM_CLOSE, 0, 0);
@@ -238,6 +265,7 @@ bool TabChosen(CPropertySheet& sheet, int index) {
     if (sheet.GetSafeHwnd() == nullptr || IsUserInputBlocked()) {
         return false;
     }
+    const ActionScope action;
     return sheet.HandleTabChoice(index);
 }
 
@@ -245,6 +273,7 @@ void SheetButton(CPropertySheet& sheet, int id) {
     if (sheet.GetSafeHwnd() == nullptr || Refused(sheet, id)) {
         return;
     }
+    const ActionScope action;
     sheet.HandleButton(id);
 }
 
@@ -265,3 +294,21 @@ void Paint(CWnd& window, IDeviceContext& dc) {
 }
 
 }  // namespace n640::input
+
+namespace n640::detail {
+
+void ReleaseCloseRequests() {
+    if (input::g_actionDepth > 0 || IsUserInputBlocked()) {
+        return;
+    }
+    std::vector<input::HeldClose> held;
+    held.swap(input::g_heldCloses);
+    for (const input::HeldClose& close : held) {
+        const std::shared_ptr<WindowToken> token = close.token.lock();
+        if (token && token->open.load() && token->generation.load() == close.generation) {
+            close.window->PostMessage(WM_CLOSE);
+        }
+    }
+}
+
+}  // namespace n640::detail

@@ -13,7 +13,8 @@
 // (a user cannot act on them). While work runs off the user-interface thread
 // (framework/background_work.h) every user action is refused, and the control it was meant
 // for is marked changed so that the backend shows its model again; a close request is handled
-// once the work has ended. Timer and Paint go on. User-interface thread only.
+// once the work has ended and the user action that started it (a press of "全データ送信" with
+// the messages it shows) is over. Timer and Paint go on. User-interface thread only.
 
 #include <cstdint>
 #include <string>

@@ -21,6 +21,7 @@
 #include "main/demo_server.h"
 #include "pages/setup_wiz_sheet.h"
 #include "platform/ipv4_address.h"
+#include "platform/termination.h"
 #include "res/resources.h"
 
 namespace {
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
     }
     // The toolkit's own log and assertions go to standard error, never to a dialog.
     n640::InstallToolkitReporting("n640-setup");
+    // The desktop session ending in the middle of a write waits for the write's requests.
+    n640::DeferTerminationSignals();
     const int result = RunWizard(*options, std::move(demo));
     wxEntryCleanup();
     return result;

@@ -1,8 +1,8 @@
-#include "platform/termination.h"
-
 #include <signal.h>
 
 #include <atomic>
+
+#include "platform/termination.h"
 
 namespace n640 {
 namespace {

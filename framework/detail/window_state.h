@@ -52,6 +52,10 @@ void RunGuarded(Action&& action) {
     }
 }
 
+// Posts the close requests held while input was refused, once no user action is being handled
+// and input is no longer refused (user_input.cpp; background_work.cpp calls it after the work).
+void ReleaseCloseRequests();
+
 // Registry of open windows and the modal stack (framework.cpp).
 void RegisterOpenWindow(CWnd* window);
 void UnregisterOpenWindow(CWnd* window);

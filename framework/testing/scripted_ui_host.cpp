@@ -388,8 +388,7 @@ void ScriptedUiHost::SetBusyCursor(bool busy) {
     busyChanges_.push_back(busy);
 }
 
-void ScriptedUiHost::RunOffUiThread(const std::string& note,
-                                    const std::function<void()>& work) {
+void ScriptedUiHost::RunOffUiThread(const std::string& note, const std::function<void()>& work) {
     workNotes_.push_back(note);
     WorkHandler handler;
     if (!workHandlers_.empty()) {

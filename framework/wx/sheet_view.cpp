@@ -23,6 +23,13 @@ SheetView::SheetView(ViewHost& host, CPropertySheet& sheet, wxWindow* owner)
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 7);
     buttonRow_ = new wxBoxSizer(wxHORIZONTAL);
+    // The note (hidden while empty) takes the free width and is cut with an ellipsis when it
+    // is longer; the spacer keeps the buttons at the right while it is hidden.
+    note_ = new wxStaticText(dialog_, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                             wxST_ELLIPSIZE_END);
+    note_->SetMinSize(wxSize(0, -1));
+    note_->Hide();
+    buttonRow_->Add(note_, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     buttonRow_->AddStretchSpacer();
     column->Add(buttonRow_, 0, wxEXPAND | wxALL, 7);
     dialog_->SetSizer(column);
@@ -137,6 +144,17 @@ void SheetView::Sync() {
     }
     ShowActivePage();
     --applying_;
+}
+
+void SheetView::ShowNote(const wxString& text) {
+    note_->SetLabel(text);
+    note_->Show(!text.empty());
+    buttonRow_->GetItem(1)->SetProportion(text.empty() ? 1 : 0);  // the spacer
+    dialog_->Layout();
+}
+
+wxString SheetView::NoteText() const {
+    return note_->IsShown() ? note_->GetLabel() : wxString();
 }
 
 void SheetView::AddMissingTabs() {

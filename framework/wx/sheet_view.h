@@ -7,6 +7,7 @@
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 
 #include <map>
 #include <memory>
@@ -38,6 +39,12 @@ public:
     // framework.
     void Sync();
 
+    // Shows `text` at the left of the button row (what the program waits for); an empty text
+    // hides it.
+    void ShowNote(const wxString& text);
+    // The note shown now (empty: none).
+    wxString NoteText() const;
+
 private:
     void CreateButtons();
     void AddMissingTabs();
@@ -55,6 +62,7 @@ private:
     wxDialog* dialog_;
     wxNotebook* notebook_;
     wxBoxSizer* buttonRow_ = nullptr;
+    wxStaticText* note_ = nullptr;
     std::vector<wxPanel*> panels_;
     std::vector<std::unique_ptr<WindowView>> pages_;
     std::map<const ControlModel*, wxButton*> buttons_;

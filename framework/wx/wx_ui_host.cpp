@@ -2,10 +2,15 @@
 
 #include <wx/app.h>
 #include <wx/dcscreen.h>
+#include <wx/evtloop.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
+#include <thread>
 
 #include "framework/constants.h"
 #include "framework/framework.h"
@@ -47,6 +52,47 @@ private:
     std::weak_ptr<detail::WindowToken> token_;
     UINT_PTR id_;
 };
+
+namespace {
+
+// Keeps the pointer's buttons, the wheel and the keyboard from every widget of the program
+// while it exists: the filter sees each event before any handler or the toolkit's own
+// handling, and an event it calls processed goes no further.
+class InputShield final : public wxEventFilter {
+public:
+    InputShield() { wxEvtHandler::AddFilter(this); }
+    ~InputShield() override { wxEvtHandler::RemoveFilter(this); }
+    InputShield(const InputShield&) = delete;
+    InputShield& operator=(const InputShield&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        return IsUserInput(event.GetEventType()) ? Event_Processed : Event_Skip;
+    }
+
+private:
+    static bool IsUserInput(wxEventType type) {
+        for (const wxEventType input : std::initializer_list<wxEventType>{
+                 wxEVT_LEFT_DOWN,    wxEVT_LEFT_UP,       wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN,
+                 wxEVT_MIDDLE_UP,    wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN,  wxEVT_RIGHT_UP,
+                 wxEVT_RIGHT_DCLICK, wxEVT_AUX1_DOWN,     wxEVT_AUX1_UP,     wxEVT_AUX1_DCLICK,
+                 wxEVT_AUX2_DOWN,    wxEVT_AUX2_UP,       wxEVT_AUX2_DCLICK, wxEVT_MOUSEWHEEL,
+                 wxEVT_KEY_DOWN,     wxEVT_KEY_UP,        wxEVT_CHAR,        wxEVT_CHAR_HOOK,
+                 wxEVT_CONTEXT_MENU}) {
+            if (type == input) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// What the worker and the nested event loop share.
+struct WorkState {
+    std::atomic<bool> done{false};
+    wxGUIEventLoop* loop = nullptr;  // user-interface thread only
+};
+
+}  // namespace
 
 WxUiHost::WxUiHost()
     : units_(DialogBaseUnits()),
@@ -112,6 +158,7 @@ void WxUiHost::RunModalSheet(CPropertySheet& sheet) {
     runs_.push_back(std::move(run));
     current.window->ShowModal();
     wxDialog* window = current.window;
+    note_.Forget(*current.sheetView);
     current.sheetView.reset();
     window->Destroy();
     runs_.pop_back();
@@ -326,16 +373,101 @@ void WxUiHost::OnTimer(HostTimer& timer) {
     }
     CWnd& window = timer.Window();
     const UINT_PTR id = timer.Id();
+    if (working_ > 0) {
+        const std::pair<const CWnd*, UINT_PTR> key{&window, id};
+        if (std::find(heldTicks_.begin(), heldTicks_.end(), key) == heldTicks_.end()) {
+            heldTicks_.push_back(key);  // one tick, however many fell due, as a busy thread sees
+        }
+        return;
+    }
     Deliver([&window, id] { input::Timer(window, id); });
 }
 
 void WxUiHost::Post(std::function<void()> task) {
-    // Any thread: CallAfter queues thread-safely; the task runs on the UI thread.
-    wxTheApp->CallAfter([this, alive = alive_, task = std::move(task)] {
+    // Any thread: the queue is locked and CallAfter queues thread-safely; the task runs on the
+    // UI thread.
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.push_back(std::move(task));
+    }
+    wxTheApp->CallAfter([this, alive = alive_] {
         if (*alive) {
-            Deliver(task);
+            RunNextPosted();
         }
     });
+}
+
+void WxUiHost::RunNextPosted() {
+    if (working_ > 0) {
+        ++heldPosts_;
+        return;
+    }
+    std::function<void()> task;
+    {
+        const std::lock_guard<std::mutex> lock(postedMutex_);
+        if (posted_.empty()) {
+            return;
+        }
+        task = std::move(posted_.front());
+        posted_.pop_front();
+    }
+    Deliver(task);
+}
+
+void WxUiHost::ReleaseHeldInput() {
+    for (; heldPosts_ > 0; --heldPosts_) {
+        wxTheApp->CallAfter([this, alive = alive_] {
+            if (*alive) {
+                RunNextPosted();
+            }
+        });
+    }
+    for (const auto& key : heldTicks_) {
+        wxTheApp->CallAfter([this, alive = alive_, key] {
+            const auto found = *alive ? timers_.find(key) : timers_.end();
+            if (*alive && found != timers_.end()) {
+                OnTimer(*found->second);
+            }
+        });
+    }
+    heldTicks_.clear();
+}
+
+// ---- Work off the user-interface thread.
+
+void WxUiHost::RunOffUiThread(const std::string& note, const std::function<void()>& work) {
+    if (wxTheApp == nullptr) {
+        work();
+        return;
+    }
+    ++working_;
+    const InputShield shield;
+    SheetView* sheet = !runs_.empty() ? runs_.back()->sheetView.get() : nullptr;
+    note_.Begin(SjisToDisplay(note), sheet, OwnerWindow(nullptr));
+
+    // The loop runs until the worker has ended; the worker's last act wakes it.
+    auto state = std::make_shared<WorkState>();
+    wxGUIEventLoop loop;
+    state->loop = &loop;
+    std::thread worker([&work, state] {
+        work();
+        state->done.store(true);
+        wxTheApp->CallAfter([state] {
+            if (state->loop != nullptr && state->loop->IsRunning()) {
+                state->loop->Exit();
+            }
+        });
+    });
+    while (!state->done.load()) {
+        loop.Run();
+    }
+    worker.join();
+    state->loop = nullptr;
+
+    note_.End();
+    if (--working_ == 0) {
+        ReleaseHeldInput();
+    }
 }
 
 void WxUiHost::Invalidate(CWnd& window) {

@@ -8,21 +8,30 @@
 // window shown are mirrored to their widgets (only what their change marks name) and a modal
 // run whose end was requested is ended.
 //
+// Work off the user-interface thread (RunOffUiThread) runs on a std::thread while a nested
+// event loop keeps the windows painted and answering (the accessibility bus included). Mouse
+// buttons, the wheel and keys are kept from every widget meanwhile (an event filter), posted
+// tasks and timer ticks wait until the work has ended (then in their order, ticks after tasks),
+// and a BusyNote says what is being done after 500 ms.
+//
 // Create it after the toolkit has started (wxEntryStart or a wxApp's OnInit), on the UI
 // thread, and install it with n640::SetUiHost. It must outlive every window it runs.
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "framework/dialog.h"
 #include "framework/property_sheet.h"
 #include "framework/ui_host.h"
+#include "framework/wx/busy_note.h"
 #include "framework/wx/desktop_open.h"
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/message_box.h"
@@ -53,6 +62,7 @@ public:
     bool OpenHelp(const std::string& helpFilePath) override;
     void SetBusyCursor(bool busy) override;
     int MeasureTextWidth(const FontSpec& font, const std::string& text) override;
+    void RunOffUiThread(const std::string& note, const std::function<void()>& work) override;
 
     // ---- For the executable and tests.
     using MessageBoxRunner =
@@ -76,6 +86,10 @@ public:
     WindowView* ViewOf(const CWnd& window) const;
     // The view of a sheet being shown, or null.
     SheetView* SheetViewOf(const CPropertySheet& sheet) const;
+    // The note shown while work runs off the user-interface thread.
+    const BusyNote& Note() const { return note_; }
+    // True while work runs off the user-interface thread.
+    bool IsWorking() const { return working_ > 0; }
 
 private:
     struct Run;
@@ -84,6 +98,8 @@ private:
     void SyncAll();
     void EndRequestedRun();
     void OnTimer(HostTimer& timer);
+    void RunNextPosted();
+    void ReleaseHeldInput();
     wxWindow* OwnerWindow(const CWnd* owner) const;
     void BindDialogInput(wxDialog& dialog, Run& run);
 
@@ -93,6 +109,12 @@ private:
     std::vector<std::unique_ptr<HostTimer>> retiredTimers_;
     int messageBoxDepth_ = 0;
     int busyDepth_ = 0;
+    int working_ = 0;  // RunOffUiThread calls waiting for their work
+    std::mutex postedMutex_;
+    std::deque<std::function<void()>> posted_;                 // Post(); run one per queued call
+    int heldPosts_ = 0;                                        // calls that came while work ran
+    std::vector<std::pair<const CWnd*, UINT_PTR>> heldTicks_;  // timers due while work ran
+    BusyNote note_;
     MessageBoxRunner messageBoxRunner_;
     UrlLauncher launcher_;
     std::shared_ptr<bool> alive_;
