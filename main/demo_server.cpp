@@ -3,7 +3,8 @@
 #include "platform/ipv4_address.h"
 #include "sim/demo_record.h"
 
-DemoServer::DemoServer(std::optional<std::filesystem::path> stateFile) {
+DemoServer::DemoServer(std::optional<std::filesystem::path> stateFile,
+                       std::map<n640::HomeServerOperation, std::chrono::milliseconds> delays) {
     n640::HomeServerOptions options;
     options.bindAddress = n640::FormatIpv4(kDemoLoopbackAddress);
     options.udpPort = 0;
@@ -12,6 +13,7 @@ DemoServer::DemoServer(std::optional<std::filesystem::path> stateFile) {
     options.childUnits = n640::DemoChildUnits();
     options.initialRecord = n640::BuildDemoRecordFor(options.childUnits.value());
     options.stateFile = std::move(stateFile);
+    options.delays = std::move(delays);
     server_ = std::make_unique<n640::HomeServerEmulator>(std::move(options));
     ports_ = server_->Start();
 }

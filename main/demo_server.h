@@ -6,7 +6,9 @@
 // without interfaces goes there too, and HTTP goes to the emulator's port. Nothing leaves
 // loopback. The record lives in memory, or in a state file that outlasts the run.
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -19,7 +21,9 @@ public:
     // the state file. With `stateFile` the record is kept in that file: read when it exists
     // (it must hold a valid record), created from the demo record when it does not, replaced
     // by every write the wizard makes. Without it the record lives in memory.
-    explicit DemoServer(std::optional<std::filesystem::path> stateFile = std::nullopt);
+    // `delays`: operations the emulator answers only after the given time (a slow network).
+    explicit DemoServer(std::optional<std::filesystem::path> stateFile = std::nullopt,
+                        std::map<n640::HomeServerOperation, std::chrono::milliseconds> delays = {});
     ~DemoServer();  // stops the emulator
     DemoServer(const DemoServer&) = delete;
     DemoServer& operator=(const DemoServer&) = delete;

@@ -4,10 +4,12 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "platform/ipv4_address.h"
 #include "platform/termination.h"
 #include "res/resources.h"
+#include "sim/command_line.h"
 
 namespace {
 
@@ -61,11 +64,17 @@ constexpr std::string_view kUsage =
     "           goes on as after a broadcast search. For a home server that the broadcast\n"
     "           cannot reach: another subnet, a VPN, a guest network. Only an answer from\n"
     "           ADDRESS is taken. With --demo, ADDRESS must be on loopback (127.0.0.2).\n"
+    "  --demo-delay OPERATION=MS\n"
+    "           With --demo: the demo's home server answers OPERATION (read, uri_read,\n"
+    "           setting, krmnet_update, krmnet_read or release_rf) only after MS\n"
+    "           milliseconds, as a slow network would; repeatable. The window goes on\n"
+    "           painting and says what it waits for.\n"
     "  --help   Shows this text.\n";
 
 struct Options {
     bool demo = false;
-    std::optional<std::filesystem::path> demoState;  // --demo-state
+    std::optional<std::filesystem::path> demoState;                             // --demo-state
+    std::map<n640::HomeServerOperation, std::chrono::milliseconds> demoDelays;  // --demo-delay
     bool help = false;
     std::uint32_t host = 0;  // --host; 0 when not given
 };
@@ -79,6 +88,22 @@ std::optional<std::uint32_t> ParseHostArgument(std::string_view text) {
         return std::nullopt;
     }
     return host;
+}
+
+// One --demo-delay value, checked as the emulator's own --delay.
+bool ParseDemoDelay(std::string_view value,
+                    std::map<n640::HomeServerOperation, std::chrono::milliseconds>& delays) {
+    n640::HomeServerCommandLine parsed;
+    std::string error;
+    if (!n640::ParseHomeServerCommandLine({"--delay", value}, parsed, error)) {
+        std::fprintf(stderr, "n640-setup: --demo-delay %s\n",
+                     error.substr(error.find(' ') + 1).c_str());
+        return false;
+    }
+    for (const auto& [operation, delay] : parsed.options.delays) {
+        delays[operation] = delay;
+    }
+    return true;
 }
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
@@ -103,6 +128,20 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
                 return std::nullopt;
             }
             options.demoState = std::filesystem::path(value);
+        } else if (argument == "--demo-delay" || argument.starts_with("--demo-delay=")) {
+            std::string_view value;
+            if (argument == "--demo-delay") {
+                if (i + 1 == argc) {
+                    std::fputs("n640-setup: --demo-delay needs OPERATION=MS\n", stderr);
+                    return std::nullopt;
+                }
+                value = argv[++i];
+            } else {
+                value = argument.substr(std::string_view("--demo-delay=").size());
+            }
+            if (!ParseDemoDelay(value, options.demoDelays)) {
+                return std::nullopt;
+            }
         } else if (argument == "--host" || argument.starts_with("--host=")) {
             std::string_view value;
             if (argument == "--host") {
@@ -125,6 +164,10 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             std::fprintf(stderr, "n640-setup: unknown argument '%s'\n", argv[i]);
             return std::nullopt;
         }
+    }
+    if (!options.demoDelays.empty() && !options.demo) {
+        std::fputs("n640-setup: --demo-delay goes with --demo\n", stderr);
+        return std::nullopt;
     }
     if (options.demoState && !options.demo) {
         std::fputs("n640-setup: --demo-state goes with --demo\n", stderr);
@@ -186,7 +229,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<DemoServer> demo;
     if (options->demo) {
         try {
-            demo = std::make_unique<DemoServer>(options->demoState);
+            demo = std::make_unique<DemoServer>(options->demoState, options->demoDelays);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "n640-setup: the demo home server cannot start: %s\n",
                          error.what());

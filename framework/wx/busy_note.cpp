@@ -3,10 +3,8 @@
 #include <wx/app.h>
 #include <wx/sizer.h>
 
-#include "framework/framework.h"
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/sheet_view.h"
-#include "framework/wx/wx_text.h"
 
 namespace n640 {
 
@@ -59,8 +57,9 @@ void BusyNote::Show() {
     if (sheet_ != nullptr) {
         sheet_->ShowNote(text_);
     } else if (window_ == nullptr) {
-        window_ = new wxDialog(owner_, wxID_ANY, SjisToDisplay(AppTitle()), wxDefaultPosition,
-                               wxDefaultSize, wxCAPTION);
+        // Titled with the note, as the search dialog's title says what it does.
+        window_ =
+            new wxDialog(owner_, wxID_ANY, text_, wxDefaultPosition, wxDefaultSize, wxCAPTION);
         window_->SetFont(DialogFont());
         auto* label = new wxStaticText(window_, wxID_ANY, text_);
         auto* column = new wxBoxSizer(wxVERTICAL);
@@ -71,6 +70,7 @@ void BusyNote::Show() {
     } else {
         auto* label = dynamic_cast<wxStaticText*>(window_->GetChildren().front());
         label->SetLabel(text_);
+        window_->SetTitle(text_);
         window_->GetSizer()->SetSizeHints(window_);
     }
     shown_ = text_;

@@ -1,8 +1,8 @@
 #pragma once
 // The note the wx backend shows while work runs off the user-interface thread ("設定を送信して
 // います…"): nothing for the first moment (most requests end sooner), then the text in the
-// sheet's button row when a sheet is the innermost window, or in a small window of its own
-// when no window is shown (the settings are read before the sheet first shows). A note stays
+// sheet's button row when a sheet is the innermost window, or in a small window of its own,
+// titled with the note, when no window is shown (the settings are read before the sheet first shows). A note stays
 // until the user-interface thread is back in its own event loop, so the requests of one write
 // show one note whose text changes, never a flicker between them.
 

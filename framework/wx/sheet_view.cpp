@@ -150,7 +150,8 @@ void SheetView::ShowNote(const wxString& text) {
     note_->SetLabel(text);
     note_->Show(!text.empty());
     buttonRow_->GetItem(1)->SetProportion(text.empty() ? 1 : 0);  // the spacer
-    dialog_->Layout();
+    // Only the row moves: the note is never taller than the buttons, and the pages stay put.
+    buttonRow_->Layout();
 }
 
 wxString SheetView::NoteText() const {

@@ -95,6 +95,28 @@ TEST(DemoTest, DemoStateNeedsTheDemoAndAFileName) {
     }
 }
 
+TEST(DemoTest, DemoDelayNeedsTheDemoAndAnOperationWithMilliseconds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"without --demo", {"--demo-delay", "read=100"}, "--demo-delay goes with --demo"},
+        {"no value", {"--demo", "--demo-delay"}, "--demo-delay needs OPERATION=MS"},
+        {"unknown operation", {"--demo", "--demo-delay=write=10"}, "--demo-delay expects"},
+        {"no milliseconds", {"--demo", "--demo-delay", "setting"}, "--demo-delay expects"},
+        {"negative", {"--demo", "--demo-delay", "read=-1"}, "--demo-delay expects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
+        EXPECT_EQ(ReadAll(child), "");
+        EXPECT_EQ(child.Wait(), 2);
+        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
+    }
+}
+
 // A state file that holds no settings record ends the demo before any window opens, and is
 // left as it was.
 TEST(DemoTest, DemoStateThatHoldsNoRecordIsRefused) {
