@@ -213,6 +213,7 @@ bool CKrmSetupWizApp::BackUpRecordAsRead() {
                          m_environment.clock->WallNow(), m_recordAsRead, m_backupFile, error)) {
         return true;
     }
+    n640::EndIfTerminationHeld();  // nothing sent yet: an ending session asks nothing
     const std::string question = BackupFailedQuestionText(error);
     const UINT style = MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2;
     int answer = IDNO;

@@ -152,7 +152,9 @@ protected:
     void RunWizard(const std::function<void(CPropertySheet&)>& script) {
         app_.SetSheetFactory(
             [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
-        wxTheApp->CallAfter([this, script] {
+        // Through the host: a posted task waits while the TOP page reads the settings off the
+        // user-interface thread, so the script finds the sheet shown.
+        host_->Post([this, script] {
             auto* sheet = static_cast<CPropertySheet*>(app_.m_pSheet);
             ASSERT_NE(sheet, nullptr);
             if (PumpUntil([&] { return host_->SheetViewOf(*sheet) != nullptr; })) {

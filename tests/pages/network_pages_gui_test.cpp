@@ -81,7 +81,9 @@ protected:
         steps_ = std::move(steps);
         app_.SetSheetFactory(
             [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
-        wxTheApp->CallAfter([this] { NextStep(0); });
+        // Through the host: a posted task waits while the TOP page reads the settings off the
+        // user-interface thread, so the first step finds the sheet shown.
+        host_->Post([this] { NextStep(0); });
         app_.RunSheet();
     }
 
