@@ -2,8 +2,8 @@
 # Builds the Debian package from the build tree given as $1, unpacks it into a temporary root
 # and checks what a user gets: the three programs, the help page where the installed wizard
 # looks for it, the menu entry, the icons, the manual pages, the copyright and changelog, the
-# dependencies, and each program's --help run from the unpacked root. lintian, when present,
-# must report no error.
+# dependencies, the AppStream metadata (appstreamcli), and each program's --help run from the
+# unpacked root. lintian, when present, must report no error.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -27,6 +27,7 @@ for file in \
     usr/bin/n640-setup usr/bin/n640-homeserver usr/bin/n640-record \
     usr/share/n640-setup/n640-setup.html \
     usr/share/applications/n640-setup.desktop \
+    usr/share/metainfo/n640-setup.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/n640-setup.svg \
     usr/share/icons/hicolor/48x48/apps/n640-setup.png \
     usr/share/icons/hicolor/128x128/apps/n640-setup.png \
@@ -51,6 +52,14 @@ done
 
 desktop="$root/usr/share/applications/n640-setup.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate refused the menu entry"
+# What software centres read: valid without the network (pedantic, so no warning either), for
+# the menu entry the package installs.
+metainfo="$root/usr/share/metainfo/n640-setup.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli refused the metadata"
+grep -q '<launchable type="desktop-id">n640-setup.desktop</launchable>' "$metainfo" ||
+  fail "the metadata does not name the menu entry"
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
+  fail "the metadata does not name release $version"
 grep -qx 'Name=N640設定' "$desktop" || fail "menu entry without its Japanese name"
 grep -qx 'Categories=Settings;Network;' "$desktop" || fail "menu entry categories"
 grep -qx 'Exec=n640-setup' "$desktop" || fail "menu entry command"
