@@ -28,21 +28,21 @@ std::string BackupFailedQuestionText(const std::string& reason) {
 }
 
 const std::string& ReadingNoteText() {
-    static const std::string text = Cp932(u8"設定を読み込んでいます…");
+    static const std::string text = n640::FixedCp932(u8"設定を読み込んでいます…");
     return text;
 }
 
 const std::string& ReleasingNoteText() {
-    static const std::string text = Cp932(u8"RFセンサーを解除しています…");
+    static const std::string text = n640::FixedCp932(u8"RFセンサーを解除しています…");
     return text;
 }
 
 const std::string& SendingNoteText() {
-    static const std::string text = Cp932(u8"設定を送信しています…");
+    static const std::string text = n640::FixedCp932(u8"設定を送信しています…");
     return text;
 }
 
 const std::string& VerifyingNoteText() {
-    static const std::string text = Cp932(u8"設定を確認しています…");
+    static const std::string text = n640::FixedCp932(u8"設定を確認しています…");
     return text;
 }
