@@ -1,12 +1,14 @@
 // One request to the home server on loopback: CHttp's POST of `read` (the whole settings
-// record) to the emulator, against the curl command making the same request (a new process per
-// request, as a script would). Both talk to the same emulator in the same run.
+// record) to the emulator, against libcurl in this process making the same POST with a fresh
+// handle each time: the least any client can do on this protocol, where every request is a
+// connection of its own. Both talk to the same emulator in the same run.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +17,6 @@
 #include "platform/ipv4_address.h"
 #include "record/record_frame.h"
 #include "sim/home_server_emulator.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,40 +64,59 @@ void CHttpRead(benchmark::State& state) {
     }
 }
 
-// Runs `arguments` and waits for it; its exit status, or -1.
-int RunProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
+// The answer of one libcurl transfer, stored up to the buffer's capacity.
+struct Answer {
+    std::vector<std::uint8_t>* buffer;
+    std::size_t stored = 0;
+};
+
+std::size_t StoreAnswer(char* data, std::size_t size, std::size_t count, void* context) {
+    auto& answer = *static_cast<Answer*>(context);
+    const std::size_t bytes = size * count;
+    const std::size_t fits = std::min(bytes, answer.buffer->size() - answer.stored);
+    std::memcpy(answer.buffer->data() + answer.stored, data, fits);
+    answer.stored += fits;
+    return bytes;
 }
 
-void CurlCommandRead(benchmark::State& state) {
+// The same POST as CHttp's (empty body, the same headers and user agent, no proxy, a new
+// connection), with a fresh easy handle per request and nothing else.
+void LibcurlRead(benchmark::State& state) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     const std::string url = FormRequestUrl(kServerAddress, "read", TheServer().Port());
-    const std::vector<std::string> command = {
-        "curl", "--silent", "--fail", "--noproxy", "*", "--output", "/dev/null",
-        "--request", "POST", "--header", "Content-Type: application/octet-stream",
-        "--user-agent", "N640Config", "--data-binary", "", url};
-    for (auto _ : state) {
-        if (RunProgram(command) != 0) {
-            state.SkipWithError("curl failed (is it installed?)");
-            return;
-        }
+    curl_slist* headers = nullptr;
+    for (const char* line : {"Content-Type: application/octet-stream", "Expect:", "Accept:"}) {
+        headers = curl_slist_append(headers, line);
     }
+    std::vector<std::uint8_t> buffer(kRecordBufferSize);
+    for (auto _ : state) {
+        Answer answer{&buffer};
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "N640Config");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &StoreAnswer);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        const CURLcode code = curl_easy_perform(curl);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_cleanup(curl);
+        if (code != CURLE_OK || status != 200) {
+            state.SkipWithError("the emulator did not answer");
+            break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    curl_slist_free_all(headers);
 }
 
 BENCHMARK(CHttpRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CurlCommandRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibcurlRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
