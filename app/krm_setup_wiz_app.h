@@ -152,6 +152,10 @@ public:
     // The write of "全データ送信": encode, keep a backup of the record as read
     // (BackUpRecordAsRead), release the RF devices, `setting`, read back and compare. A `release_rf` or `setting` whose answer's status is not 2xx has failed (the
     // home server refused it), like one that could not be sent: text 173 in the error list.
+    // After a change of the home server's address (m_networkChanged) a read-back that finds
+    // nothing at the old address (no answer, connection refused or unreachable) counts as the
+    // home server having moved; any answer there, whatever its status, or a connection that
+    // broke there is a failed verification (174/175), never "設定完了".
     // Reports through the error list / message boxes and the flags m_writeFailed,
     // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
     // success shows "設定完了" and sends the sheet a close request (handled before returning).
@@ -203,9 +207,10 @@ protected:
     SettingsModelGroups GetModelGroups() const;
     void SetModelGroups(const SettingsModelGroups& groups);
     // One request to the home server with a CHttp of its own; returns the CHttp result and,
-    // when `status` is not null, stores the answer's HTTP status there (0 without answer).
+    // when `status` is not null, stores the answer's HTTP status there (0 without answer);
+    // when `reached` is not null, whether anything answered at the address (CHttp::Reached).
     int RequestHomeServer(int method, const char* operation, std::uint8_t* data, int& length,
-                          int* status = nullptr);
+                          int* status = nullptr, bool* reached = nullptr);
     // A writing request (method 1): its CHttp result, or kHttpFailed when the home server
     // answered with a status other than 2xx (which CHttp itself accepts for writes).
     int SendToHomeServer(const char* operation, std::uint8_t* data, int length);

@@ -72,7 +72,7 @@ const std::string& CKrmSetupWizApp::ExchangeNote(std::string_view operation) con
 }
 
 int CKrmSetupWizApp::RequestHomeServer(int method, const char* operation, std::uint8_t* data,
-                                       int& length, int* status) {
+                                       int& length, int* status, bool* reached) {
     const std::unique_ptr<CHttp> http = m_environment.makeHttpClient(m_environment.http);
     const std::uint32_t address = m_homeServerAddress;
     int answered = 0;
@@ -84,6 +84,9 @@ int CKrmSetupWizApp::RequestHomeServer(int method, const char* operation, std::u
     });
     if (status != nullptr) {
         *status = answered;
+    }
+    if (reached != nullptr) {
+        *reached = http->Reached();
     }
     return result;
 }
@@ -269,23 +272,26 @@ void CKrmSetupWizApp::WriteSettings() {
     if (m_internalClassAsRead == m_network.internalClassB) {
         std::vector<std::uint8_t> readBack(kRecordBufferSize);
         int received = static_cast<int>(readBack.size());
-        const int read = RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received);
-        if (read != kHttpSuccess) {
-            // After a change of its address the home server no longer answers at the old one.
-            if (!m_networkChanged) {
-                m_writeFailed = true;
-                ShowErrorList(RequestFailureText(read));
-                return;
-            }
-        } else {
-            const auto size = static_cast<std::size_t>(received);
-            const bool same =
-                size == record.size() && std::equal(record.begin(), record.end(), readBack.begin());
-            if (ValidateRecord(readBack.data(), size) != 0 || !same) {
-                ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
-                m_verifyFailed = true;
-                return;
-            }
+        bool reached = false;
+        const int read = RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received,
+                                           nullptr, &reached);
+        const bool moved = read != kHttpSuccess && m_networkChanged && !reached;
+        if (read != kHttpSuccess && !m_networkChanged) {
+            m_writeFailed = true;
+            ShowErrorList(RequestFailureText(read));
+            return;
+        }
+        // After a change of its address the home server no longer answers at the old one. Any
+        // answer there, or a connection that broke there, shows that it has not moved: the
+        // record it holds is then unverified, and a failed verification.
+        const auto size = static_cast<std::size_t>(received);
+        const bool same = read == kHttpSuccess && size == record.size() &&
+                          std::equal(record.begin(), record.end(), readBack.begin()) &&
+                          ValidateRecord(readBack.data(), size) == 0;
+        if (!moved && !same) {
+            ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
+            m_verifyFailed = true;
+            return;
         }
     }
 

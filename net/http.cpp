@@ -24,12 +24,14 @@ struct Transfer {
     int status = 0;  // status of the latest status line
     bool headersDone = false;  // the final (non-1xx) header block has arrived
     bool stoppedOnPurpose = false;
+    bool connected = false;  // a connection to the home server was made
 };
 
 struct AttemptResult {
     Outcome outcome = Outcome::Failed;
     int status = 0;
     std::size_t stored = 0;
+    bool connected = false;
 };
 
 bool IsHex(char c) {
@@ -110,6 +112,12 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* contex
     return bytes;
 }
 
+// Called once the connection is made, before the request goes out.
+int OnConnected(void* context, char*, char*, int, int) {
+    static_cast<Transfer*>(context)->connected = true;
+    return CURL_PREREQFUNC_OK;
+}
+
 class Headers {
 public:
     Headers() {
@@ -159,11 +167,14 @@ AttemptResult RunAttempt(const std::string& url, int method, std::uint8_t* data,
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
 
     attempt.status = transfer.status;
     attempt.stored = transfer.stored;
+    attempt.connected = transfer.connected;
     if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && transfer.stoppedOnPurpose)) {
         attempt.outcome = Outcome::Answered;
     } else if (code == CURLE_OPERATION_TIMEDOUT && !transfer.headersDone) {
@@ -213,6 +224,10 @@ int CHttp::IsBusy() const {
     return busy_.load() ? 1 : 0;
 }
 
+bool CHttp::Reached() const {
+    return reached_;
+}
+
 void CHttp::Request(int method, std::uint32_t address, std::string_view operation,
                     std::uint8_t* data, int& length, int& status, int& result) {
     status = 0;
@@ -221,6 +236,7 @@ void CHttp::Request(int method, std::uint32_t address, std::string_view operatio
         result = kHttpBusy;
         return;
     }
+    reached_ = false;
     const std::string url = FormRequestUrl(address, operation, options_.port);
     const bool argumentsOk = (method == kHttpMethodRead || method == kHttpMethodWrite) &&
                              length >= 0 && (data != nullptr || length == 0);
@@ -246,6 +262,7 @@ void CHttp::Request(int method, std::uint32_t address, std::string_view operatio
             continue;
         }
         status = outcome.status;
+        reached_ = outcome.status != 0 || outcome.connected;
         if (outcome.outcome == Outcome::Failed) {
             result = kHttpFailed;
         } else {

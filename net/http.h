@@ -84,7 +84,17 @@ public:
     void Request(int method, std::uint32_t address, std::string_view operation, std::uint8_t* data,
                  int& length, int& status, int& result);
 
+    // Whether the last Request reached something at the address: an answer arrived (whatever
+    // its status), or a connection was made and then broke (reset, closed before an answer,
+    // an answer that stalled after its headers). False when the attempts ran out of time
+    // without an answer, when the connection was refused or the address unreachable, and for
+    // result 2; a request refused as busy (1) leaves it as it was. For the thread that made
+    // the request, after it. Callers tell from it a home server that has gone from its
+    // address from one that is there and answers wrongly.
+    bool Reached() const;
+
 private:
     HttpOptions options_;
     std::atomic<bool> busy_{false};
+    bool reached_ = false;
 };

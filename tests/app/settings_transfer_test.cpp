@@ -24,6 +24,7 @@
 #include "tests/record/record_builder.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/tcp_test_peer.h"
 #include "tests/support/wait_for.h"
 
 namespace n640::testing {
@@ -557,6 +558,84 @@ TEST_F(SettingsTransferTest, AfterANetworkChangeAnUnansweredReadBackCountsAsSucc
     const Bytes held = server_->Record();
     ASSERT_EQ(DecodeSettings(held.data(), held.size(), stored), 0);
     EXPECT_EQ(stored.network.ipAddress, app_.m_network.ipAddress);
+}
+
+// After a change of the home server's address only a read-back that finds nothing at the old
+// address means the home server has moved. A home server that acknowledges `setting` without
+// storing it and then answers the read-back there in any way (an error status, a reset) has
+// not moved: the write is unverified, never "設定完了".
+TEST_F(SettingsTransferTest, AfterANetworkChangeOnlyAMissingHomeServerCountsAsMoved) {
+    using Kind = TcpPeerAnswer::Kind;
+    struct Case {
+        const char* name;
+        TcpPeerAnswer readBack;
+        bool refuseAfterSetting;  // nothing listens at the old address once the record is sent
+        bool moved;
+    };
+    TcpPeerAnswer silence;
+    silence.kind = Kind::Silence;
+    const Case cases[] = {
+        {"read-back answered 500", TcpPeerAnswer::Status(500), false, false},
+        {"read-back answered 401", TcpPeerAnswer::Status(401), false, false},
+        {"read-back answered 404", TcpPeerAnswer::Status(404), false, false},
+        {"read-back reset", TcpPeerAnswer::ResetConnection(), false, false},
+        {"read-back closed without a word", TcpPeerAnswer{}, false, false},
+        {"read-back unanswered", silence, false, true},
+        {"read-back refused", TcpPeerAnswer{}, true, true},
+    };
+    const Bytes record = ServerRecord();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiHost caseHost;
+        TcpTestPeer peer([&c](const std::string& path, const std::string&) {
+            if (path == "/setting") {
+                TcpPeerAnswer stored = TcpPeerAnswer::Status(200);  // but nothing is stored
+                stored.stopListening = c.refuseAfterSetting;
+                return stored;
+            }
+            return c.readBack;
+        });
+        TestApp app;
+        AppEnvironment environment;
+        environment.http.port = peer.Port();
+        environment.http.attemptLimit = std::chrono::milliseconds(300);
+        environment.http.attempts = 2;
+        environment.http.clock = &httpClock_;
+        environment.clock = &wallClock_;
+        environment.backupFolder = backupDir_.Path();
+        app.SetEnvironment(environment);
+        app.m_homeServerAddress = kLoopbackAddress;
+        // The model as read earlier, then the address changed from fixed to DHCP.
+        SettingsModelGroups groups = app.GetModelGroups();
+        ASSERT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
+        app.m_unitState = groups.unitState;
+        app.m_networkAsRead = groups.networkAsRead;
+        app.m_network = groups.network;
+        app.m_internalClassAsRead = groups.internalClassAsRead;
+        app.m_network.dhcp = app.m_network.dhcp == 0 ? 1 : 0;
+        ASSERT_TRUE(app.IsNetworkChanged());
+
+        app.WriteSettings();
+        // One read-back; an unanswered one is tried again (two attempts here).
+        std::vector<std::string> requests = {"/setting"};
+        const int reads = c.refuseAfterSetting ? 0 : c.readBack.kind == Kind::Silence ? 2 : 1;
+        requests.insert(requests.end(), static_cast<std::size_t>(reads), "/read");
+        EXPECT_EQ(peer.Requests(), requests);
+        ASSERT_EQ(caseHost.MessageBoxes().size(), 1u);
+        const ShownMessageBox& box = caseHost.MessageBoxes()[0];
+        if (c.moved) {
+            EXPECT_TRUE(app.IsWriteDone());
+            EXPECT_FALSE(app.IsVerifyFailed());
+            EXPECT_EQ(box.caption, LoadString(IDS_WRITE_DONE_CAPTION));
+        } else {
+            EXPECT_FALSE(app.IsWriteDone());
+            EXPECT_TRUE(app.IsVerifyFailed());
+            EXPECT_FALSE(app.IsWriteFailed());
+            EXPECT_EQ(box.caption, LoadString(IDS_WRITE_FAILED_CAPTION));
+            EXPECT_EQ(box.text, LoadString(IDS_WRITE_FAILED));
+            EXPECT_EQ(box.style, kWarning);
+        }
+    }
 }
 
 TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {

@@ -22,6 +22,7 @@
 #include "platform/ipv4_address.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/tcp_test_peer.h"
 #include "tests/support/wait_for.h"
 
 namespace {
@@ -167,6 +168,7 @@ struct Outcome {
     int status = -1;
     int length = 0;
     Bytes data;
+    bool reached = false;
 };
 
 Outcome Send(CHttp& http, int method, const std::string& operation, Bytes data) {
@@ -174,6 +176,7 @@ Outcome Send(CHttp& http, int method, const std::string& operation, Bytes data) 
     outcome.length = static_cast<int>(data.size());
     http.Request(method, n640::kLoopbackAddress, operation, data.data(), outcome.length,
                  outcome.status, outcome.result);
+    outcome.reached = http.Reached();
     data.resize(static_cast<std::size_t>(std::max(outcome.length, 0)));
     outcome.data = std::move(data);
     return outcome;
@@ -211,6 +214,7 @@ TEST_F(HttpTest, ResultAndStatusOfEachAnswer) {
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.length, c.length);
+        EXPECT_EQ(outcome.reached, c.result != kHttpBadUrl) << "any answer reached the server";
         if (c.method == kHttpMethodRead && c.result == kHttpSuccess) {
             EXPECT_EQ(outcome.data, Bytes(static_cast<std::size_t>(c.length), 'x'));
         }
@@ -260,6 +264,7 @@ TEST_F(HttpTest, ServerAnsweringAfterThreeSecondsGivesNoAnswerAfterFourAttempts)
     const Outcome outcome = Send(http, kHttpMethodRead, "slow", Bytes(200, 0));
     EXPECT_EQ(outcome.result, kHttpNoAnswer);
     EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(outcome.reached) << "no answer";
     EXPECT_EQ(outcome.length, 200) << "no partial answer";
     EXPECT_EQ(outcome.data, Bytes(200, 0));
     EXPECT_EQ(clock_.Elapsed(), std::chrono::milliseconds(3 * 500)) << "four attempts";
@@ -277,6 +282,7 @@ TEST_F(HttpTest, AnswerStallingAfterItsHeadersFailsWithinTheAttemptLimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
     EXPECT_EQ(outcome.result, kHttpFailed);
     EXPECT_EQ(outcome.status, 200);
+    EXPECT_TRUE(outcome.reached);
     EXPECT_EQ(outcome.length, 200) << "no partial answer";
     EXPECT_EQ(outcome.data, Bytes(200, 0));
     EXPECT_EQ(clock_.Elapsed().count(), 0) << "no second attempt";
@@ -355,19 +361,28 @@ private:
     std::thread thread_;
 };
 
+// Refused: nothing is at the address. Dropped (closed at once) or reset: something is there
+// and gave no answer; Reached() tells the two apart.
 TEST(HttpFailureTest, RefusedOrDroppedConnectionFailsAtOnce) {
     DroppingPeer dropping;
     ASSERT_NE(dropping.Port(), 0);
+    n640::testing::TcpTestPeer resetting(
+        [](const std::string&, const std::string&) {
+            return n640::testing::TcpPeerAnswer::ResetConnection();
+        });
     struct Case {
         const char* name;
         std::uint16_t port;
         int method;
+        bool reached;
     };
     const Case cases[] = {
-        {"refused read", n640::testing::FreeTcpPort(), kHttpMethodRead},
-        {"refused write", n640::testing::FreeTcpPort(), kHttpMethodWrite},
-        {"dropped read", dropping.Port(), kHttpMethodRead},
-        {"dropped write", dropping.Port(), kHttpMethodWrite},
+        {"refused read", n640::testing::FreeTcpPort(), kHttpMethodRead, false},
+        {"refused write", n640::testing::FreeTcpPort(), kHttpMethodWrite, false},
+        {"dropped read", dropping.Port(), kHttpMethodRead, true},
+        {"dropped write", dropping.Port(), kHttpMethodWrite, true},
+        {"reset read", resetting.Port(), kHttpMethodRead, true},
+        {"reset write", resetting.Port(), kHttpMethodWrite, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,9 +394,11 @@ TEST(HttpFailureTest, RefusedOrDroppedConnectionFailsAtOnce) {
         const Outcome outcome = Send(http, c.method, "read", Bytes(16, 1));
         EXPECT_EQ(outcome.result, kHttpFailed);
         EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.reached, c.reached);
         EXPECT_EQ(clock.Elapsed().count(), 0) << "no second attempt";
     }
     EXPECT_EQ(dropping.Connections(), 2);
+    EXPECT_EQ(resetting.Requests().size(), 2u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "sim/home_server_emulator.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/tcp_test_peer.h"
 #include "tests/support/wait_for.h"
 #include "tools/n640-record/record_tool.h"
 #include "tools/n640-record/tool_failure.h"
@@ -246,6 +247,31 @@ TEST_F(RecordTransferTest, AHomeServerThatMovedCannotBeReadBackAtItsOldAddress) 
     StartServer([](HomeServerOptions& o) { o.readFault = ReadFault::kReadBackDiffers; });
     const ToolRun differs = Tool({"push", "127.0.0.1", PathOf("moved.rec")});
     EXPECT_EQ(differs.status, kToolExitNotVerified) << differs.err;
+}
+
+// A home server that acknowledges the record, keeps its old one and resets the read-back at
+// its old address has not moved: the push is not verified.
+TEST_F(RecordTransferTest, AReadBackResetAtTheOldAddressIsNotVerified) {
+    WriteFile(PathOf("moved.rec"), RecordWith([](SettingsRecordData& d) {
+                  d.addressing.ipAddress = MakeIpv4(192, 168, 1, 77);
+              }));
+    const Bytes held = RecordWith();
+    int reads = 0;
+    TcpTestPeer peer([&](const std::string& path, const std::string&) {
+        if (path == "/read" && reads++ == 0) {
+            TcpPeerAnswer answer;
+            answer.bytes = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(held.size()) +
+                           "\r\n\r\n" + std::string(held.begin(), held.end());
+            return answer;
+        }
+        return path == "/setting" ? TcpPeerAnswer::Status(200) : TcpPeerAnswer::ResetConnection();
+    });
+    port_ = peer.Port();
+    const ToolRun push = Tool({"push", "127.0.0.1", PathOf("moved.rec")});
+    EXPECT_NE(push.status, 0) << push.err;
+    EXPECT_EQ(push.err.find("no longer answers"), std::string::npos) << push.err;
+    EXPECT_NE(push.err.find("not verified"), std::string::npos) << push.err;
+    EXPECT_EQ(peer.Requests(), (std::vector<std::string>{"/read", "/setting", "/read"}));
 }
 
 TEST_F(RecordTransferTest, PullRefusesAnInvalidRecordAndLeavesNoFile) {

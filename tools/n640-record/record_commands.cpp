@@ -237,8 +237,8 @@ int Push(const CommandLine& line, std::ostream& err, const RecordToolEnvironment
     const std::string step = "the record was sent, but reading it back from " + server;
     if (!back.Succeeded()) {
         // Only a home server that no longer answers at all has moved: an HTTP answer at the
-        // old address shows that it is still there.
-        if (networkChanged && !back.Answered() && back.result != kHttpBusy &&
+        // old address, or a connection that broke there, shows that it is still there.
+        if (networkChanged && !back.reached && back.result != kHttpBusy &&
             back.result != kHttpBadUrl) {
             err << "n640-record: the record changes the home server's address, and it no "
                    "longer answers at " +

@@ -17,6 +17,7 @@ HomeServerAnswer Exchange(int method, std::uint32_t address, const HttpOptions& 
     int length = static_cast<int>(body.size());
     CHttp client(http);
     client.Request(method, address, operation, body.data(), length, answer.status, answer.result);
+    answer.reached = client.Reached();
     if (method == kHttpMethodRead && answer.result == kHttpSuccess) {
         body.resize(static_cast<std::size_t>(length));
         answer.bytes = std::move(body);

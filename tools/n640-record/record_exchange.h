@@ -25,6 +25,9 @@ struct HomeServerAnswer {
     bool Succeeded() const;
     // Some HTTP status arrived from the home server.
     bool Answered() const { return status != 0; }
+    // Something is at the address: an answer, or a connection that was made and broke
+    // (CHttp::Reached). False for no answer at all and a refused or unreachable connection.
+    bool reached = false;
 };
 
 // "192.168.10.5", or "192.168.10.5:8080" for a port other than 80.
