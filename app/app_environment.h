@@ -52,8 +52,8 @@ struct AppEnvironment {
     // local date and time that writing puts into the record and the time a backup is named
     // by (WallNow). Not owned.
     n640::Clock* clock = &n640::SystemClock();
-    // Only a home server on loopback (127.0.0.0/8) is taken: an answer from any other sender
-    // counts as none, so no request can follow it off the machine.
+    // Only a home server on loopback (127.0.0.0/8) is taken: the search skips answers from
+    // any other sender (discovery.acceptSender), so no request can follow one off the machine.
     bool loopbackOnly = false;
     // When not 0: the home server's address typed by the user. Only an answer from it is taken.
     std::uint32_t typedHost = 0;
@@ -90,6 +90,7 @@ inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t u
     environment.discovery.noInterfaceDestination = address;
     environment.http.port = httpPort;
     environment.loopbackOnly = true;
+    environment.discovery.acceptSender = IsLoopbackAddress;
     return environment;
 }
 
@@ -97,7 +98,8 @@ inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t u
 // interface table lists only `host` with the mask 255.255.255.255, so the search's single
 // pass sends its probe to `host` itself (unicast, the same packet, answer checks and time
 // limit as a broadcast pass), the pass made when no interface is listed goes there too, and
-// only an answer from `host` is taken. Throws std::invalid_argument unless `host` is a unicast
+// only an answer from `host` is taken: the search skips answers from anyone else and goes on
+// until its time runs out, so no other device can end or take over the search. Throws std::invalid_argument unless `host` is a unicast
 // host address (n640::IsUnicastHostAddress), or when `base` takes only loopback and `host` is
 // not on loopback.
 inline AppEnvironment TypedHostEnvironment(AppEnvironment base, std::uint32_t host) {
@@ -112,6 +114,7 @@ inline AppEnvironment TypedHostEnvironment(AppEnvironment base, std::uint32_t ho
         return table;
     };
     base.discovery.noInterfaceDestination = host;
+    base.discovery.acceptSender = [host](std::uint32_t sender) { return sender == host; };
     base.typedHost = host;
     return base;
 }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kCyclesPerPass = 20;
 constexpr int kReceiveAttempts = 5;
+constexpr int kDatagramsPerAttempt = 64;
 constexpr std::int64_t kPassSeconds = 6;
 constexpr n640::Clock::Duration kPollPause{100};
 
@@ -110,21 +111,28 @@ bool CReply::ReceiveAttempts() {
 }
 
 bool CReply::TakeAnswer() {
-    ReplyDatagram buffer{};
-    std::uint32_t sender = 0;
-    const long length = socket_.ReceiveFrom(buffer.data(), buffer.size(), &sender);
-    if (length != static_cast<long>(buffer.size()) || sender == 0) {
-        return false;
+    for (int taken = 0; taken < kDatagramsPerAttempt; ++taken) {
+        ReplyDatagram buffer{};
+        std::uint32_t sender = 0;
+        const long length = socket_.ReceiveFrom(buffer.data(), buffer.size(), &sender);
+        if (length < 0) {
+            return false;  // nothing more is waiting
+        }
+        if (length != static_cast<long>(buffer.size()) || sender == 0 ||
+            (options_.acceptSender && !options_.acceptSender(sender))) {
+            continue;
+        }
+        const auto answer = CheckAnswer(buffer, flags_, limit_);
+        if (!answer) {
+            continue;
+        }
+        // Kind and value first: a reader that sees the address must see its answer too.
+        answerKind_.store(answer->kind, std::memory_order_relaxed);
+        answerValue_.store(answer->value, std::memory_order_relaxed);
+        foundAddress_.store(sender, std::memory_order_release);
+        return true;
     }
-    const auto answer = CheckAnswer(buffer, flags_, limit_);
-    if (!answer) {
-        return false;
-    }
-    // Kind and value first: a reader that sees the address must see its answer too.
-    answerKind_.store(answer->kind, std::memory_order_relaxed);
-    answerValue_.store(answer->value, std::memory_order_relaxed);
-    foundAddress_.store(sender, std::memory_order_release);
-    return true;
+    return false;
 }
 
 std::int64_t CReply::WholeSeconds() const {

@@ -10,10 +10,12 @@
 //   5 to 6 seconds, 10 to 12 cycles;
 // - a cycle sends the probe to the pass's broadcast address; when the send fails it sleeps
 //   100 ms, otherwise it makes 5 non-blocking receive attempts with a 100 ms sleep after each
-//   one that brings no acceptable answer;
+//   one that brings no acceptable answer; an attempt takes every datagram waiting (up to 64),
+//   so that a flood of datagrams from others cannot bury the home server's answer;
 // - the stop request is looked at before each cycle and each receive attempt, so a stop
 //   takes effect within about 100 ms.
-// Datagrams of other lengths, rejected answers and answers from 0.0.0.0 are skipped.
+// Datagrams of other lengths, rejected answers, answers from 0.0.0.0 and answers from senders
+// the options do not accept are skipped; the search goes on until its time runs out.
 //
 // Threads: construction, StartSearch, StopSearch and destruction belong to one thread (the
 // user-interface thread); GetResult and IsRunning may be called from any thread. Shared
@@ -23,6 +25,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -49,6 +52,10 @@ struct ReplyOptions {
     // Destination of the single pass made when the interface table is empty.
     std::uint32_t noInterfaceDestination = n640::kLimitedBroadcast;
     n640::Clock* clock = &n640::SystemClock();  // not owned; must outlive the object
+    // The senders whose answers may be taken (for example only the address the user typed);
+    // an answer from any other sender is skipped and the search goes on. Empty: any sender.
+    // Called on the worker thread.
+    std::function<bool(std::uint32_t sender)> acceptSender;
 };
 
 class CReply {

@@ -4,9 +4,15 @@
 
 #include "discovery/reply.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "discovery/local_ip_table.h"
 #include "platform/ipv4_address.h"
@@ -133,6 +139,81 @@ TEST(ReplyTest, AcceptsOnlyAnswersThatPassTheCheck) {
         EXPECT_EQ(result.kind, c.kind);
         EXPECT_EQ(result.value, c.value);
     }
+}
+
+// Another device on the network that sends valid answers to the searcher's port from its own
+// address (127.0.0.3), one every 2 ms: at most `count`, until it is destroyed.
+class ForeignFlood {
+public:
+    ForeignFlood(std::uint16_t targetPort, int count) {
+        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(kForeign);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+        thread_ = std::thread([this, targetPort, count] {
+            const Bytes answer = MakeAnswer(256, 0x80, 9);
+            sockaddr_in target{};
+            target.sin_family = AF_INET;
+            target.sin_addr.s_addr = htonl(n640::kLoopbackAddress);
+            target.sin_port = htons(targetPort);
+            for (int i = 0; i < count && !stop_; ++i) {
+                ::sendto(fd_, answer.data(), answer.size(), 0,
+                         reinterpret_cast<const sockaddr*>(&target), sizeof target);
+                ++sent_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~ForeignFlood() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    int Sent() const { return sent_; }
+
+    static constexpr std::uint32_t kForeign = MakeIpv4(127, 0, 0, 3);
+
+private:
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> sent_{0};
+    std::thread thread_;
+};
+
+// Only the typed address may answer (n640-setup --host): a device flooding the searcher with
+// valid answers of its own neither ends the search nor takes it over, and the answer of the
+// home server still gets through.
+TEST(ReplyTest, AnswersFromSendersNotAcceptedNeitherEndNorTakeOverTheSearch) {
+    constexpr std::uint32_t kHost = MakeIpv4(127, 0, 0, 2);
+    const IpPair hostTable[] = {{kHost, 0xFFFFFFFF}};
+    UdpTestPeer homeServer({MakeAnswer(256, 0x80, 1)}, kHost);
+    ReplyOptions options = LoopbackOptions(homeServer);
+    options.acceptSender = [](std::uint32_t sender) { return sender == kHost; };
+    CReply reply(options);
+    ForeignFlood flood(reply.LocalPort(), 2000);
+    ASSERT_TRUE(WaitFor([&] { return flood.Sent() >= 50; }));
+    reply.StartSearch(kReplyAcceptKind80, 0, 1, hostTable);
+    ASSERT_TRUE(WaitFor([&] { return !reply.IsRunning(); }));
+    EXPECT_EQ(reply.GetResult().address, kHost);
+    EXPECT_EQ(reply.GetResult().value, 1);
+}
+
+TEST(ReplyTest, ASearchThatOnlyOthersAnswerRunsItsFullTimeAndFindsNothing) {
+    constexpr std::uint32_t kHost = MakeIpv4(127, 0, 0, 2);
+    const IpPair hostTable[] = {{kHost, 0xFFFFFFFF}};
+    ManualClock clock;
+    UdpTestPeer silentHost({}, kHost);
+    ReplyOptions options = LoopbackOptions(silentHost, &clock);
+    options.acceptSender = [](std::uint32_t sender) { return sender == kHost; };
+    CReply reply(options);
+    ForeignFlood flood(reply.LocalPort(), 300);
+    ASSERT_TRUE(WaitFor([&] { return flood.Sent() >= 100; }));
+    reply.StartSearch(kReplyAcceptKind80, 0, 1, hostTable);
+    ASSERT_TRUE(WaitFor([&] { return !reply.IsRunning(); }));
+    EXPECT_EQ(reply.GetResult().address, 0u);
+    EXPECT_EQ(clock.Elapsed(), std::chrono::milliseconds(6000)) << "the whole pass";
+    EXPECT_EQ(silentHost.ProbeCount(), 12u);
 }
 
 // How the demo finds an emulator that listens on 127.0.0.1 only (such a socket does not hear
