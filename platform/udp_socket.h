@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/ipv4_address.h"
 
@@ -36,6 +37,10 @@ public:
     // Allows (or forbids) sending to broadcast addresses (SO_BROADCAST). False when the
     // socket is not open or the option is refused.
     bool SetBroadcast(bool enable);
+
+    // Takes only datagrams that arrive on the interface named `name` (Linux SO_BINDTODEVICE).
+    // False when the socket is not open or the system refuses (it may need privileges).
+    bool BindToInterface(const std::string& name);
 
     // The bound local port, 0 when not open.
     std::uint16_t LocalPort() const;

@@ -73,6 +73,16 @@ bool UdpSocket::SetBroadcast(bool enable) {
     return true;
 }
 
+bool UdpSocket::BindToInterface(const std::string& name) {
+    if (!IsOpen() ||
+        ::setsockopt(static_cast<int>(handle_), SOL_SOCKET, SO_BINDTODEVICE, name.c_str(),
+                     static_cast<socklen_t>(name.size())) != 0) {
+        lastError_ = IsOpen() ? errno : EBADF;
+        return false;
+    }
+    return true;
+}
+
 std::uint16_t UdpSocket::LocalPort() const {
     sockaddr_in local{};
     socklen_t length = sizeof local;

@@ -184,7 +184,9 @@ Emulates a KRM-N640 home server: answers discovery probes over UDP and the six H
 operations (read, uri_read, setting, krmnet_update, krmnet_read, release_rf).
 
   --bind ADDR            IPv4 address for UDP and HTTP (default 127.0.0.1; anything but a
-                         loopback address makes the emulator reachable from the network)
+                         loopback address makes the emulator reachable from the network;
+                         bound to the address of a LAN interface it also answers the
+                         wizard's broadcast search on that interface's network)
   --udp-port N           discovery port (default 12103; 0 = any free port)
   --http-port N          HTTP port (default 80; 0 = any free port)
   --state FILE           keep the settings record in FILE, created with factory settings

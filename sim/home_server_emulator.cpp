@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/ipv4_address.h"
+#include "platform/ipv4_interfaces.h"
 #include "record/record_frame.h"
 #include "sim/demo_record.h"
 
@@ -114,6 +115,40 @@ void HomeServerEmulator::BindDiscovery(std::uint32_t address) {
                                    std::strerror(udp_.LastError()));
     }
     ports_.udp = udp_.LocalPort();
+    if (address != kAnyAddress && (address >> 24) != 127) {
+        ListenForBroadcasts(address);
+    }
+}
+
+// A socket bound to one address does not hear broadcasts; sockets bound to the broadcast
+// addresses of the address's own network do. Each keeps to the address's interface where the
+// system allows it; the limited broadcast, which every interface hears, only then.
+void HomeServerEmulator::ListenForBroadcasts(std::uint32_t address) {
+    const Ipv4InterfaceTable table = ReadIpv4Interfaces();
+    const auto row = std::ranges::find_if(
+        table.rows, [address](const Ipv4Interface& r) { return r.address == address; });
+    if (row == table.rows.end()) {
+        return;
+    }
+    std::vector<std::pair<std::uint32_t, bool>> destinations;  // address, must keep to interface
+    if (row->mask != 0 && row->mask < 0xFFFFFFFE) {
+        destinations.emplace_back(address | ~row->mask, false);
+    }
+    destinations.emplace_back(kLimitedBroadcast, true);
+    for (const auto& [destination, mustKeep] : destinations) {
+        UdpSocket socket;
+        if (!socket.Open(ports_.udp, destination)) {
+            udp_.Close();
+            broadcastUdp_.clear();
+            throw HomeServerStartError("cannot bind udp " + FormatIpv4(destination) + ":" +
+                                       std::to_string(ports_.udp) + ": " +
+                                       std::strerror(socket.LastError()));
+        }
+        if (!socket.BindToInterface(row->name) && mustKeep) {
+            continue;
+        }
+        broadcastUdp_.push_back(std::move(socket));
+    }
 }
 
 void HomeServerEmulator::BindHttp() {
@@ -133,6 +168,7 @@ void HomeServerEmulator::BindHttp() {
     if (port <= 0) {
         const int error = errno;
         udp_.Close();
+        broadcastUdp_.clear();
         http_.reset();
         throw HomeServerStartError("cannot bind http " + options_.bindAddress + ":" +
                                    std::to_string(options_.httpPort) + ": " + std::strerror(error));
@@ -174,6 +210,7 @@ void HomeServerEmulator::Stop() {
         udpThread_.join();
     }
     udp_.Close();
+    broadcastUdp_.clear();
     running_ = false;
 }
 
@@ -237,6 +274,8 @@ bool HomeServerEmulator::WaitOrStop(std::chrono::milliseconds delay) {
 // --- discovery ---
 
 void HomeServerEmulator::ServeDiscovery() {
+    // Each socket is waited for in turn; together they take about one poll interval
+    const auto slice = kUdpPollInterval / static_cast<int>(1 + broadcastUdp_.size());
     for (;;) {
         {
             std::lock_guard lock(stopMutex_);
@@ -244,17 +283,22 @@ void HomeServerEmulator::ServeDiscovery() {
                 return;
             }
         }
-        if (udp_.WaitReadable(kUdpPollInterval)) {
-            HandleDatagram();
+        if (udp_.WaitReadable(slice)) {
+            HandleDatagram(udp_);
+        }
+        for (UdpSocket& broadcast : broadcastUdp_) {
+            if (broadcast.WaitReadable(slice)) {
+                HandleDatagram(broadcast);
+            }
         }
     }
 }
 
-void HomeServerEmulator::HandleDatagram() {
+void HomeServerEmulator::HandleDatagram(UdpSocket& from) {
     std::array<std::uint8_t, 64> buffer{};
     std::uint32_t sender = 0;
     std::uint16_t senderPort = 0;
-    const long length = udp_.ReceiveFrom(buffer.data(), buffer.size(), &sender, &senderPort);
+    const long length = from.ReceiveFrom(buffer.data(), buffer.size(), &sender, &senderPort);
     if (length < 0) {
         return;
     }

@@ -17,7 +17,11 @@
 // Behaviour, per request:
 // - UDP: a 16-byte datagram beginning "REPLY" with kind 0 or 1 in byte 7 is answered with
 //   the 16-byte discovery answer (kind 0x80), sent to the datagram's source address and
-//   port from the bound address. Everything else is ignored.
+//   port from the bound address. Everything else is ignored. Bound to an address of a LAN
+//   interface (not loopback, not 0.0.0.0), the emulator also hears the probes broadcast to
+//   that interface's network, as the appliance does: sent to its directed broadcast address
+//   (for 192.168.1.10/24, 192.168.1.255) or to 255.255.255.255, arriving on that interface;
+//   the limited broadcast only where the system lets a socket keep to one interface.
 // - HTTP, POST /<operation>; any other path or method gives 404, a body over 17589 bytes
 //   (stated or chunked) 413; a POST without Content-Length or chunked encoding has an empty
 //   body:
@@ -121,10 +125,11 @@ public:
 private:
     void OpenStore();
     void BindDiscovery(std::uint32_t address);
+    void ListenForBroadcasts(std::uint32_t address);
     void BindHttp();
     void StartServing();
     void ServeDiscovery();
-    void HandleDatagram();
+    void HandleDatagram(UdpSocket& from);
     void RegisterOperations();
     void HandleOperation(HomeServerOperation operation, const std::string& body,
                          httplib::Response& response);
@@ -143,6 +148,9 @@ private:
     Clock& clock_;
     std::unique_ptr<RecordStore> store_;
     UdpSocket udp_;
+    // Bound to the broadcast addresses of the network of a LAN address (see BindDiscovery);
+    // probes arrive here, answers go out through udp_.
+    std::vector<UdpSocket> broadcastUdp_;
     std::unique_ptr<httplib::Server> http_;
     std::thread udpThread_;
     std::thread httpThread_;

@@ -115,6 +115,8 @@ TEST_F(StartupTest, TypedHostWhereNothingAnswersEndsTheRunAsANotFoundSearch) {
     EXPECT_TRUE(Answered("krmnet_update", 0));
 }
 
+// Another device answers a --host search: its answer is skipped, the search goes on to its end
+// and says that nothing was found; the run never ends silently or goes on with that device.
 TEST_F(StartupTest, AnswerFromAnotherSenderThanTheTypedHostIsNotTaken) {
     StartServer();
     PrepareApp();
@@ -123,7 +125,25 @@ TEST_F(StartupTest, AnswerFromAnotherSenderThanTheTypedHostIsNotTaken) {
     typed.interfaceSource = base.interfaceSource;  // the probe reaches the emulator all the same
     typed.discovery.noInterfaceDestination = base.discovery.noInterfaceDestination;
     app_.SetEnvironment(typed);
-    ExpectSearchFinds();
+    host_.ExpectDialog(IDD_DLG_PROG, [this](CDialog& dialog) {
+        auto& search = dynamic_cast<CDlgProg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] {
+            for (const HomeServerRequest& request : server_->RequestLog()) {
+                if (request.channel == HomeServerRequest::Channel::kUdp &&
+                    request.answerBytes == 16) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        host_.Advance(kSearchTick);
+        EXPECT_FALSE(search.IsEndRequested()) << "the other device's answer ended the search";
+        EXPECT_EQ(search.SearchResult().address, 0u);
+        host_.Advance(kSearchTick * 27);
+        EXPECT_EQ(dialog.GetDlgItem(IDC_PROG_LINE1)->GetWindowText(),
+                  LoadString(IDS_HOME_SERVER_NOT_FOUND));
+        host_.Click(dialog, IDC_PROG_BUTTON);
+    });
 
     app_.Run();
 

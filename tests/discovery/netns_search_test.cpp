@@ -99,4 +99,29 @@ TEST(NamespaceSearchTest, FindsTheHomeServerOverTheRealInterfaceTable) {
     }
 }
 
+// n640-homeserver --bind with the home host's LAN address: its socket is bound to that
+// address, and it still hears the broadcast search on its network and answers from the address.
+TEST(NamespaceSearchTest, AnEmulatorBoundToItsLanAddressIsFoundByBroadcast) {
+    const auto program = EmulatorProgram();
+    if (!program) {
+        GTEST_SKIP() << "n640-homeserver is not built";
+    }
+    NamespacePair lan;
+    if (!lan.Ok()) {
+        GTEST_SKIP() << "needs root and network namespaces (ip netns)";
+    }
+    NamespaceProcess emulator(lan.Home(),
+                              {program->string(), "--bind", "10.231.0.2", "--udp-port", "12103",
+                               "--http-port", "0"});
+    ASSERT_TRUE(emulator.WaitForLine("listening udp 10.231.0.2:12103", 10000))
+        << "emulator did not start";
+
+    SearchOutcome outcome;
+    ASSERT_TRUE(RunInNamespace(lan.Searcher(), [&] { Search(outcome); }));
+    ASSERT_EQ(outcome.table, (std::vector<IpPair>{{kSearcherAddress, MakeIpv4(255, 255, 255, 0)}}))
+        << "the searcher's interface table is not the test LAN; nothing was sent";
+    EXPECT_EQ(outcome.result.address, kHomeAddress);
+    EXPECT_EQ(outcome.result.kind, 0x80u);
+}
+
 }  // namespace
