@@ -88,8 +88,8 @@ public:
     // its status), or a connection was made and then broke (reset, closed before an answer,
     // an answer that stalled after its headers). False when the attempts ran out of time
     // without an answer, when the connection was refused or the address unreachable, and for
-    // result 2; a request refused as busy (1) leaves it as it was. For the thread that made
-    // the request, after it. Callers tell from it a home server that has gone from its
+    // result 2; a request refused as busy (1) leaves it as it was. Valid once Request has
+    // returned, for the thread that made it or one that waited for it. Callers tell from it a home server that has gone from its
     // address from one that is there and answers wrongly.
     bool Reached() const;
 
