@@ -39,7 +39,7 @@
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/framework_wx/wx_test_env.h"
-#include "tests/pages/x_keyboard.h"
+#include "tests/support/x_input.h"
 
 namespace n640::testing {
 namespace {
@@ -60,56 +60,6 @@ public:
     using CKrmSetupWizApp::m_pSheet;
     using CKrmSetupWizApp::RunSheet;
 };
-
-// Runs xdotool with `arguments` (no shell); true when it succeeded.
-bool Xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all = {"xdotool"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<const char*> argv;
-    for (const std::string& argument : all) {
-        argv.push_back(argument.c_str());
-    }
-    argv.push_back(nullptr);
-    return wxExecute(const_cast<char**>(argv.data()), wxEXEC_SYNC | wxEXEC_NOEVENTS) == 0;
-}
-
-// A real click at the screen position of `point` in `window`'s client coordinates.
-bool ClickAt(wxWindow& window, wxPoint point) {
-    const wxPoint screen = window.ClientToScreen(point);
-    return Xdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)}) &&
-           Xdotool({"click", "1"});
-}
-
-bool ClickMiddle(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    return ClickAt(window, wxPoint(size.x / 2, size.y / 2));
-}
-
-// Lets the toolkit work until `done` holds or `limit` has passed.
-bool PumpUntil(const std::function<bool()>& done, milliseconds limit = milliseconds(3000)) {
-    const auto end = steady_clock::now() + limit;
-    while (!done()) {
-        if (steady_clock::now() > end) {
-            return false;
-        }
-        test::PumpEvents();
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return true;
-}
-
-// Types `utf8` a key at a time, 60 ms apart, while the toolkit goes on handling what arrives
-// (as when a person types; a burst of keys queued at once arrives as one paste would).
-bool TypeKeys(const std::string& utf8) {
-    const char* argv[] = {"xdotool", "type", "--delay", "60", utf8.c_str(), nullptr};
-    const long pid = wxExecute(const_cast<char**>(argv), wxEXEC_ASYNC);
-    if (pid <= 0) {
-        return false;
-    }
-    return PumpUntil([pid] { return !wxProcess::Exists(static_cast<int>(pid)); },
-                     milliseconds(10000));
-}
 
 class MailPagesWindowTest : public test::WxTest {
 protected:
