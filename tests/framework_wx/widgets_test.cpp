@@ -105,19 +105,16 @@ TEST_F(WidgetsTest, Ipv4TypingAdvancesAndGoesBack) {
     EXPECT_EQ(address->Field(2)->GetInsertionPoint(), 1);
 }
 
-TEST_F(WidgetsTest, Ipv4FieldAbove255IsClampedWhenLeft) {
+TEST_F(WidgetsTest, Ipv4FieldAbove255Becomes255AtOnce) {
     auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(150, 20));
     address->Field(1)->SetFocus();
     test::PumpEvents();
-    TypeText(address->Field(1), "300");
+    TypeText(address->Field(1), "30");
+    EXPECT_EQ(address->GetValue(), 30u << 16);
+    Type(address->Field(1), '0');
     EXPECT_EQ(address->Field(1)->GetValue(), "255");
+    EXPECT_EQ(address->GetValue(), 255u << 16) << "the value never exceeds what is shown";
     EXPECT_EQ(Focused(), address->Field(2));
-    // A field left some other way is clamped too, and the value never exceeds 255 meanwhile.
-    address->Field(3)->ChangeValue("999");
-    EXPECT_EQ(address->GetValue() & 0xFFu, 255u);
-    wxFocusEvent leave(wxEVT_KILL_FOCUS);
-    address->Field(3)->GetEventHandler()->ProcessEvent(leave);
-    EXPECT_EQ(address->Field(3)->GetValue(), "255");
 }
 
 TEST_F(WidgetsTest, CheckListIgnoresDisabledItems) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_mapping.h"
 #include "framework/all.h"
 #include "framework/user_input.h"
 #include "framework/wx/ipv4_address_ctrl.h"
@@ -28,6 +29,7 @@
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/x_input.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640 {
@@ -46,7 +48,7 @@ protected:
         host_ = std::make_unique<WxUiHost>();
         host_->SetMessageBoxRunner([this](wxWindow*, const MessageBoxRequest& request) {
             boxes_.push_back(request.text);
-            return MessageAnswer::Yes;  // the quit question at the end
+            return MessageAnswer::Yes;  // the quit question at the end; OK to "設定完了"
         });
         host_->SetUrlLauncher([](const wxString&) { return true; });
         SetUiHost(host_.get());
@@ -221,6 +223,104 @@ TEST_F(NetworkPagesGuiTest, BothPagesAreShownAndTypedDigitsLandInTheirOctets) {
         EXPECT_FALSE(shot.empty());
         std::cout << "screenshot: " << shot << "\n";
     }
+}
+
+// As people type addresses: over the one shown (all of a part selected, digits with dots), and
+// with full-width digits. What the controls show is what the page stores and what the home
+// server receives.
+TEST_F(NetworkPagesGuiTest, AddressesTypedOverTheShownOnesReachTheHomeServer) {
+    const auto typeOver = [this](CWnd& page, int id, const std::string& utf8) {
+        Ipv4AddressCtrl* address = AddressControl(page, id);
+        ASSERT_NE(address, nullptr) << id;
+        ASSERT_TRUE(testing::ClickMiddle(*address->Field(0)));
+        ASSERT_TRUE(testing::PumpUntil([&] { return address->Field(0)->HasFocus(); }));
+        ASSERT_TRUE(testing::PressKeys({"ctrl+a"}));
+        ASSERT_TRUE(testing::TypeKeys(utf8));
+    };
+    RunSheet({
+        [&](CPropertySheet& sheet) {
+            Click(*sheet.GetPage(0), IDC_DETAILED_SETTINGS);
+            ChooseTab(sheet, kNetIpTab);
+        },
+        [&](CPropertySheet& sheet) {
+            ASSERT_EQ(sheet.GetActiveIndex(), kNetIpTab);
+            CPropertyPage& page = *sheet.GetPage(kNetIpTab);
+            typeOver(page, IDC_IP_ADDRESS, "192.168.1.77");
+            typeOver(page, IDC_GATEWAY, "192.168.1.1");
+            typeOver(page, IDC_DNS_SECONDARY, "８．８．４．４");
+            const std::pair<int, const char*> shown[] = {{IDC_IP_ADDRESS, "192.168.1.77"},
+                                                         {IDC_GATEWAY, "192.168.1.1"},
+                                                         {IDC_DNS_SECONDARY, "8.8.4.4"}};
+            for (const auto& [id, text] : shown) {
+                Ipv4AddressCtrl* address = AddressControl(page, id);
+                std::string fields;
+                for (int i = 0; i < 4; ++i) {
+                    fields +=
+                        (i > 0 ? "." : "") + std::string(address->Field(i)->GetValue().utf8_str());
+                }
+                EXPECT_EQ(fields, text) << id;
+                EXPECT_EQ(FormatIpv4(page.ControlModelOf(id)->Address()), text) << id;
+            }
+            ChooseTab(sheet, kRouterTab);
+        },
+        [&](CPropertySheet& sheet) {
+            ASSERT_EQ(sheet.GetActiveIndex(), kRouterTab) << "the typed addresses were accepted";
+            const NetworkSettings stored = app_.GetNetworkSettings();
+            EXPECT_EQ(FormatIpv4(stored.ipAddress), "192.168.1.77");
+            EXPECT_EQ(FormatIpv4(stored.gateway), "192.168.1.1");
+            EXPECT_EQ(FormatIpv4(stored.dnsSecondary), "8.8.4.4");
+            host_->Deliver([&sheet] { input::SheetButton(sheet, IDOK); });
+        },
+    });
+    // "全データ送信" wrote the record; the home server holds what was typed.
+    SettingsModelGroups written;
+    const std::vector<std::uint8_t> record = server_->Record();
+    ASSERT_EQ(DecodeSettings(record.data(), record.size(), written), 0);
+    EXPECT_EQ(FormatIpv4(written.network.ipAddress), "192.168.1.77");
+    EXPECT_EQ(FormatIpv4(written.network.gateway), "192.168.1.1");
+    EXPECT_EQ(FormatIpv4(written.network.dnsSecondary), "8.8.4.4");
+}
+
+// The options of one group are radio buttons to the keyboard too: the arrow keys move the
+// choice within the group and round at its ends, as on every desktop.
+TEST_F(NetworkPagesGuiTest, ArrowKeysMoveTheChoiceWithinAnOptionGroup) {
+    RunSheet({
+        [&](CPropertySheet& sheet) {
+            Click(*sheet.GetPage(0), IDC_DETAILED_SETTINGS);
+            ChooseTab(sheet, kRouterTab);
+        },
+        [&](CPropertySheet& sheet) {
+            ASSERT_EQ(sheet.GetActiveIndex(), kRouterTab);
+            CPropertyPage& page = *sheet.GetPage(kRouterTab);
+            WindowView* view = host_->ViewOf(page);
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(testing::ClickMiddle(*view->Widget(IDC_GLOBAL_BY_UPNP)));
+            const auto chosen = [&] {
+                for (int id : {IDC_GLOBAL_BY_UPNP, IDC_GLOBAL_BY_SITE, IDC_GLOBAL_BY_SERVICE}) {
+                    if (page.ControlModelOf(id)->Check() == 1) {
+                        return id;
+                    }
+                }
+                return 0;
+            };
+            ASSERT_TRUE(testing::PumpUntil([&] { return chosen() == IDC_GLOBAL_BY_UPNP; }));
+            // Template order: UPnP, external site, the maker's service.
+            const std::pair<const char*, int> steps[] = {{"Down", IDC_GLOBAL_BY_SITE},
+                                                         {"Right", IDC_GLOBAL_BY_SERVICE},
+                                                         {"Down", IDC_GLOBAL_BY_UPNP},
+                                                         {"Up", IDC_GLOBAL_BY_SERVICE},
+                                                         {"Left", IDC_GLOBAL_BY_SITE}};
+            for (const auto& [key, expected] : steps) {
+                SCOPED_TRACE(key);
+                ASSERT_TRUE(testing::PressKeys({key}));
+                EXPECT_TRUE(testing::PumpUntil([&] { return chosen() == expected; }));
+                EXPECT_TRUE(view->Widget(expected)->HasFocus());
+            }
+            // Choosing the external site by keys enables its URL field, as a click does.
+            EXPECT_TRUE(page.ControlModelOf(IDC_GLOBAL_URL)->Enabled());
+            Quit(sheet);
+        },
+    });
 }
 
 }  // namespace
