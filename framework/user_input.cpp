@@ -108,22 +108,33 @@ void TextEdited(CWnd& window, int id, const std::string& text, int selStart, int
         (model->Kind() != ControlKind::Edit && model->Kind() != ControlKind::DropDownCombo)) {
         return;
     }
-    std::string next = text;
-    if (model->TextLimit() > 0 && next.size() > model->TextLimit()) {
-        next.resize(detail::SjisCutPoint(next, model->TextLimit()));
-    }
-    const bool changed = model->SetText(std::move(next));
+    const UINT update = model->Kind() == ControlKind::Edit ? EN_UPDATE : CBN_EDITUPDATE;
+    const UINT change = model->Kind() == ControlKind::Edit ? EN_CHANGE : CBN_EDITCHANGE;
+    // The handlers see the text as typed, also past the limit: a handler that rewrites what is
+    // typed (full-width letters made single-byte) shortens it before the limit applies.
+    const bool changed = model->SetText(text);
     model->SetSelectionRange(selStart, selEnd);
     if (!changed) {
         return;
     }
-    if (model->Kind() == ControlKind::Edit) {
-        Route(window, id, EN_UPDATE);
-        Route(window, id, EN_CHANGE);
-    } else {
-        Route(window, id, CBN_EDITUPDATE);
-        Route(window, id, CBN_EDITCHANGE);
+    Route(window, id, update);
+    Route(window, id, change);
+    model = window.ControlModelOf(id);  // the handlers may have closed the window
+    if (model == nullptr) {
+        return;
     }
+    const std::size_t limit = model->TextLimit();
+    if (limit == 0 || model->Text().size() <= limit) {
+        return;
+    }
+    // Still too long: the text is cut at the limit, as typing never goes past it.
+    const int caret = model->SelEnd();
+    std::string cut = model->Text();
+    cut.resize(detail::SjisCutPoint(cut, limit));
+    model->SetText(std::move(cut));
+    model->SetSelectionRange(caret, caret);
+    Route(window, id, update);
+    Route(window, id, change);
 }
 
 void CaretMoved(CWnd& window, int id, int selStart, int selEnd) {

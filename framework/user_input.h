@@ -27,10 +27,13 @@ class CPropertySheet;
 
 namespace n640::input {
 
-// The user changed the text of an edit or of a combo's edit part to `text` (CP932, cut to
-// the text limit at a character boundary), with the caret/selection [selStart, selEnd) in
-// bytes. Raises EN_UPDATE and EN_CHANGE (edit) or CBN_EDITUPDATE and CBN_EDITCHANGE (combo)
-// when the text changed. Read-only edits ignore it.
+// The user changed the text of an edit or of a combo's edit part to `text` (CP932), with the
+// caret/selection [selStart, selEnd) in bytes. Raises EN_UPDATE and EN_CHANGE (edit) or
+// CBN_EDITUPDATE and CBN_EDITCHANGE (combo) when the text changed. The handlers see the text
+// as typed; when it is still longer than the text limit after them, it is cut at the limit
+// (at a character boundary, the caret kept within it) and the two notifications come again.
+// So a handler that rewrites typed text (full-width letters made single-byte) acts before the
+// limit counts. Read-only edits ignore it.
 void TextEdited(CWnd& window, int id, const std::string& text, int selStart, int selEnd);
 // The caret or selection moved (no notification).
 void CaretMoved(CWnd& window, int id, int selStart, int selEnd);

@@ -49,7 +49,7 @@ void CRouterSetup::DoDataExchange(CDataExchange* pDX) {
     CPropertyPageCommon::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PING_INTERVAL, m_pingText);
     DDV_MaxChars(pDX, m_pingText, kPingMaxChars);
-    DDX_CBString(pDX, IDC_WEB_PORT, m_web.webPort);
+    DDX_CBStringExact(pDX, IDC_WEB_PORT, m_web.webPort);
     DDX_Radio(pDX, IDC_GLOBAL_BY_UPNP, m_web.globalAddressSource);
     DDX_Text(pDX, IDC_GLOBAL_URL, m_web.globalAddressUrl);
     DDV_MaxChars(pDX, m_web.globalAddressUrl, kUrlMaxChars);
@@ -90,7 +90,8 @@ void CRouterSetup::Load(const CKrmSetupWizApp& app) {
     UpdateData(FALSE);
 }
 
-// The three entries, and the loaded port text when it begins none of them.
+// The three entries, and the loaded port text when it is none of them exactly (a stored 8 is
+// not 80, nor 806 8060).
 void CRouterSetup::PreparePortList() {
     auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WEB_PORT));
     if (list == nullptr) {
@@ -100,7 +101,7 @@ void CRouterSetup::PreparePortList() {
     for (const char* entry : kPortEntries) {
         list->AddString(entry);
     }
-    if (!m_loadedPort.empty() && list->FindString(-1, m_loadedPort) == CB_ERR) {
+    if (!m_loadedPort.empty() && list->FindStringExact(-1, m_loadedPort) == CB_ERR) {
         list->AddString(m_loadedPort);
     }
 }

@@ -20,10 +20,11 @@
 //   types within 0..1440 (4 characters at most); an empty field is stored as 0. Showing a loaded
 //   value raises no notification (data exchange locks them out), so a value set elsewhere
 //   goes back unchanged unless it is edited.
-// - port (1016): a sorted drop-down list of "80", "8060", "8080" showing the first entry that
-//   begins with the stored text. A stored text that begins no entry (a port set elsewhere) is
-//   added to the list and shown, so that what will be written can be seen; it is kept unless
-//   another entry is chosen, never stored as an empty text (which would be written as port 0).
+// - port (1016): a sorted drop-down list of "80", "8060", "8080" showing the entry that is the
+//   stored text. A stored text that is no entry exactly (a port set elsewhere, such as 8 or
+//   8000) is added to the list and shown as it is, so that what will be written can be seen;
+//   it is written back unchanged unless another entry is chosen, and never stored as an empty
+//   text (which would be written as port 0).
 // - URL (1017): the single-byte filter at every change and once more when the page is left.
 //
 // Leaving with the external site chosen and an empty URL shows message 197 in the error dialog

@@ -162,9 +162,24 @@ void ScriptedUiHost::Type(CWnd& window, int id, const std::string& text, int at)
     std::size_t end = at < 0 ? static_cast<std::size_t>(model.SelEnd()) : start;
     std::string inserted = text;
     if (model.TextLimit() > 0) {
-        const std::size_t kept = old.size() - (end - start);
-        const std::size_t room = model.TextLimit() > kept ? model.TextLimit() - kept : 0;
-        inserted.resize(detail::SjisCutPoint(inserted, room));
+        // The window's field stops typing at the limit counted in characters; the framework
+        // applies the byte limit once the window's handlers have seen the text.
+        const auto chars = [](std::string_view bytes) {
+            std::size_t count = 0;
+            for (std::size_t pos = 0; pos < bytes.size(); pos += detail::SjisCharSize(bytes, pos)) {
+                ++count;
+            }
+            return count;
+        };
+        const std::size_t kept =
+            chars(old) - chars(std::string_view(old).substr(start, end - start));
+        std::size_t room = model.TextLimit() > kept ? model.TextLimit() - kept : 0;
+        std::size_t cut = 0;
+        while (cut < inserted.size() && room > 0) {
+            cut += detail::SjisCharSize(inserted, cut);
+            --room;
+        }
+        inserted.resize(std::min(cut, inserted.size()));
     }
     std::string next = old.substr(0, start) + inserted + old.substr(end);
     const int caret = static_cast<int>(start + inserted.size());

@@ -85,7 +85,9 @@ public:
 
     // ---- User actions. `window` is the dialog or page holding the control.
     // Types `text` with the caret at byte `at` (-1: replacing the current selection), as the
-    // keyboard does: what goes beyond the text limit is not inserted. The caret ends after it.
+    // keyboard does in the window's field: characters beyond the text limit (counted in
+    // characters, as the field counts them) are not inserted; the framework then holds the
+    // text to the limit in bytes after the window's handlers. The caret ends after it.
     void Type(CWnd& window, int id, const std::string& text, int at = -1);
     // Replaces the whole text (a paste over everything), caret at `caret` (-1: the end).
     void ReplaceText(CWnd& window, int id, const std::string& text, int caret = -1);

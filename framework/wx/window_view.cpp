@@ -81,20 +81,46 @@ long ToChars(const std::string& cp932, int bytes, bool multiline) {
     return chars;
 }
 
-// The longest prefix of `cp932` within `limit` bytes that ends on a character boundary.
-std::string CutToLimit(const std::string& cp932, std::size_t limit) {
-    if (limit == 0 || cp932.size() <= limit) {
-        return cp932;
+// GTK reports an entry's change before it moves the caret past what was typed, so the caret
+// read while the change is reported is the one from before. The entry's own insert and delete
+// signals say where the caret will be; the last edit's place is kept on the entry until the
+// change is reported.
+constexpr const char* kCaretAfterEdit = "n640-caret-after-edit";
+
+void RecordInsert(GtkEditable* editable, const gchar* text, gint bytes, gint* position, gpointer) {
+    const glong chars = g_utf8_strlen(text, bytes);
+    g_object_set_data(G_OBJECT(editable), kCaretAfterEdit,
+                      GINT_TO_POINTER(static_cast<gint>(*position + chars + 1)));
+}
+
+void RecordDelete(GtkEditable* editable, gint start, gint /*end*/, gpointer) {
+    g_object_set_data(G_OBJECT(editable), kCaretAfterEdit, GINT_TO_POINTER(start + 1));
+}
+
+// The single-line entry of an edit or of an editable combo, or null.
+GtkWidget* EntryOf(wxWindow& widget) {
+    GtkWidget* handle = widget.GetHandle();
+    if (handle != nullptr && GTK_IS_BIN(handle) && !GTK_IS_ENTRY(handle)) {
+        handle = gtk_bin_get_child(GTK_BIN(handle));  // a combo box's entry
     }
-    std::size_t cut = 0;
-    for (std::size_t chars = 1;; ++chars) {
-        const std::size_t next = SjisByteOffsetOfChar(cp932, chars);
-        if (next > limit || next == cut) {
-            break;
-        }
-        cut = next;
+    return handle != nullptr && GTK_IS_ENTRY(handle) ? handle : nullptr;
+}
+
+void WatchEdits(GtkWidget* entry) {
+    if (entry != nullptr) {
+        g_signal_connect(entry, "insert-text", G_CALLBACK(RecordInsert), nullptr);
+        g_signal_connect(entry, "delete-text", G_CALLBACK(RecordDelete), nullptr);
     }
-    return cp932.substr(0, cut);
+}
+
+// Where the caret goes after the edit being reported (characters), or -1 when unknown.
+long TakeCaretAfterEdit(GtkWidget* entry) {
+    if (entry == nullptr) {
+        return -1;
+    }
+    const gint stored = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(entry), kCaretAfterEdit));
+    g_object_set_data(G_OBJECT(entry), kCaretAfterEdit, nullptr);
+    return static_cast<long>(stored) - 1;
 }
 
 // A part of the window that the window paints itself (a logo, a QR code), as a child window
@@ -205,6 +231,7 @@ void WindowView::Build() {
     const DialogTemplate* tmpl = window_.WindowTemplate();
     if (tmpl != nullptr && tmpl->controls.size() == ordered_.size()) {
         labels_ = FindAccessibleLabels(*tmpl);
+        BuildOptionGroups(*tmpl);
     }
     ApplyAccessibleNames();
     ApplyPictures();
@@ -286,6 +313,7 @@ void WindowView::BindInput(Control& c) {
                 OnTextEdited(*control);
             }
         });
+        WatchEdits(EntryOf(*c.edit));
         BindCaretMoves(c, *c.edit);
     } else if (c.button != nullptr) {
         c.button->Bind(wxEVT_BUTTON, [this, alive = alive_, control](wxCommandEvent&) {
@@ -316,6 +344,7 @@ void WindowView::BindInput(Control& c) {
         c.combo->Bind(wxEVT_COMBOBOX, forward(wxEVT_COMBOBOX));
         c.combo->Bind(wxEVT_TEXT, forward(wxEVT_TEXT));
         if (c.model->Kind() == ControlKind::DropDownCombo) {
+            WatchEdits(EntryOf(*c.combo));
             BindCaretMoves(c, *c.combo);
         }
     } else if (c.address != nullptr) {
@@ -346,16 +375,18 @@ void WindowView::OnTextEdited(Control& c) {
     const bool multiline = IsMultiline(*c.model);
     wxTextEntry* entry =
         c.edit != nullptr ? static_cast<wxTextEntry*>(c.edit) : static_cast<wxTextEntry*>(c.combo);
-    const std::string typed = FromTyped(entry->GetValue(), multiline);
-    const std::string text = CutToLimit(typed, c.model->TextLimit());
+    // As typed, also past the text limit: the framework applies the limit after the window's
+    // handlers have had their say.
+    const std::string text = FromTyped(entry->GetValue(), multiline);
     long from = 0;
     long to = 0;
     entry->GetSelection(&from, &to);
+    if (const long caret = TakeCaretAfterEdit(EntryOf(*c.widget)); caret >= 0) {
+        from = to = caret;
+    }
     const int start = std::min(ToBytes(text, from, multiline), static_cast<int>(text.size()));
     const int end = std::min(ToBytes(text, to, multiline), static_cast<int>(text.size()));
-    if (text != typed) {
-        c.model->MarkChanged(change::Text | change::Caret);  // show the cut text
-    }
+    edited_ = {text, start, end};
     editing_ = &c;
     DeliverFor(
         c, [&text, start, end](CWnd& w, int id) { input::TextEdited(w, id, text, start, end); });
@@ -575,6 +606,10 @@ void WindowView::ApplyText(Control& c) {
     } else if (c.edit != nullptr ||
                (c.combo != nullptr && model.Kind() == ControlKind::DropDownCombo)) {
         if (&c == editing_) {
+            if (model.Text() == edited_.text && model.SelStart() == edited_.start &&
+                model.SelEnd() == edited_.end) {
+                return;  // the model holds what the edit left in the field: nothing to show
+            }
             // Changing an entry inside its own change signal leaves GTK's caret behind.
             const ControlModel* key = c.model;
             container_.CallAfter([this, alive = alive_, key] {
@@ -664,6 +699,54 @@ void WindowView::ApplyAccessibleNames() {
             LinkAccessibleLabel(*control.widget, *ordered_[label]->widget);
         }
     }
+}
+
+void WindowView::BuildOptionGroups(const DialogTemplate& tmpl) {
+    for (const std::vector<std::size_t>& indexes : FindOptionGroups(tmpl)) {
+        std::vector<Control*> members;
+        std::vector<wxWindow*> widgets;
+        for (const std::size_t index : indexes) {
+            Control* control = ordered_[index];
+            if (control->check != nullptr) {
+                members.push_back(control);
+                widgets.push_back(control->check);
+                SetAccessibleRole(*control->check, AccessibleRole::RadioButton);
+            }
+        }
+        LinkAccessibleGroup(widgets);
+        for (Control* member : members) {
+            optionGroups_[member] = members;
+            member->check->Bind(wxEVT_KEY_DOWN, [this, alive = alive_, member](wxKeyEvent& e) {
+                int step = 0;
+                if (!e.HasAnyModifiers()) {
+                    const int key = e.GetKeyCode();
+                    step = key == WXK_DOWN || key == WXK_RIGHT ? 1
+                           : key == WXK_UP || key == WXK_LEFT  ? -1
+                                                               : 0;
+                }
+                if (!*alive || step == 0 || !MoveInOptionGroup(*member, step)) {
+                    e.Skip();
+                }
+            });
+        }
+    }
+}
+
+// The next usable button of the group in the direction of `step` (round at the ends) takes
+// the focus and is chosen. False when the group has no other usable button.
+bool WindowView::MoveInOptionGroup(const Control& from, int step) {
+    const std::vector<Control*>& group = optionGroups_.at(&from);
+    const auto count = static_cast<int>(group.size());
+    const int at = static_cast<int>(std::find(group.begin(), group.end(), &from) - group.begin());
+    for (int k = 1; k < count; ++k) {
+        Control& next = *group[static_cast<std::size_t>(((at + step * k) % count + count) % count)];
+        if (next.model->Enabled() && next.model->Visible() && next.check->IsEnabled()) {
+            next.check->SetFocus();
+            DeliverFor(next, [](CWnd& w, int id) { input::Clicked(w, id); });
+            return true;
+        }
+    }
+    return false;
 }
 
 void WindowView::ApplyPictures() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/accessible_names.h"
@@ -64,6 +65,11 @@ private:
     // Names every field after its label (framework/accessible_names.h) on the accessibility
     // interface, with the labels' current texts.
     void ApplyAccessibleNames();
+    // The template's option groups (framework/accessible_names.h): their radio buttons read as
+    // radio buttons of one group, and the arrow keys move within the group and choose, as
+    // the toolkit's own radio buttons do.
+    void BuildOptionGroups(const DialogTemplate& tmpl);
+    bool MoveInOptionGroup(const Control& from, int step);
     // One picture area per described picture (CWnd::PictureTexts): it paints its part of the
     // window and reads as an image with the picture's text.
     void ApplyPictures();
@@ -79,11 +85,17 @@ private:
     CWnd& window_;
     wxWindow& container_;
     std::map<const ControlModel*, std::unique_ptr<Control>> controls_;
-    std::vector<Control*> ordered_;        // template order
-    std::vector<AccessibleLabel> labels_;  // one per control of ordered_
-    std::vector<wxWindow*> pictures_;      // children of container_
+    std::vector<Control*> ordered_;                                 // template order
+    std::vector<AccessibleLabel> labels_;                           // one per control of ordered_
+    std::map<const Control*, std::vector<Control*>> optionGroups_;  // each radio's group
+    std::vector<wxWindow*> pictures_;                               // children of container_
     int applying_ = 0;                  // widget events are ours, not the user's
     const Control* editing_ = nullptr;  // the edit whose text event is being delivered
+    struct Edited {
+        std::string text;
+        int start = 0;
+        int end = 0;
+    } edited_;  // what that edit left in its field (CP932, caret in bytes)
     std::shared_ptr<bool> alive_;
 };
 

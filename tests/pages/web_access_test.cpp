@@ -111,6 +111,8 @@ TEST_F(WebAccessTest, PasswordIsChangedOnlyWhenFourToEightEqualBytesAreAccepted)
         {"second entry empty", "abcd", "", ""},
         {"full-width letters and digits become ASCII", Sjis("ａｂｃ１"), Sjis("ａｂｃ１"), "abc1"},
         {"kana and kanji are dropped: 3 bytes left", Sjis("ａパス漢1b"), Sjis("ａパス漢1b"), ""},
+        {"eight full-width characters: converted before the 8-byte limit", Sjis("Ｐｗ１２３４５ｘ"),
+         Sjis("Ｐｗ１２３４５ｘ"), "Pw12345x"},
     };
     Start(RecordWith());
     for (const Case& c : cases) {
@@ -142,6 +144,24 @@ TEST_F(WebAccessTest, PasswordIsChangedOnlyWhenFourToEightEqualBytesAreAccepted)
             Quit(sheet);
         });
     }
+}
+
+TEST_F(WebAccessTest, FullWidthPasswordTypedAKeyAtATimeIsStoredWhole) {
+    Start(RecordWith());
+    RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
+        CWebAccess& page = Open(sheet);
+        host_.Click(page, IDC_CHANGE_WEB_PASSWORD);
+        const std::string typed = Sjis("Ｐｗ１２３４５ｘ");
+        for (int id : {IDC_WEB_PASSWORD, IDC_WEB_PASSWORD_CONFIRM}) {
+            for (std::size_t at = 0; at < typed.size(); at += 2) {
+                host_.Type(page, id, typed.substr(at, 2));
+            }
+            EXPECT_EQ(page.ControlModelOf(id)->Text(), "Pw12345x") << id;
+        }
+        EXPECT_TRUE(Leave(sheet));
+        EXPECT_EQ(app_.GetWebSettings().webPassword, "Pw12345x");
+        Quit(sheet);
+    });
 }
 
 TEST_F(WebAccessTest, WithTheBoxOffTheStoredPasswordStays) {
