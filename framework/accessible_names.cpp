@@ -363,4 +363,66 @@ std::string AccessibleNameOf(const DialogTemplate& tmpl, std::size_t index,
     return name;
 }
 
+namespace {
+
+bool TakesInput(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Edit:
+        case ControlKind::PushButton:
+        case ControlKind::CheckBox:
+        case ControlKind::DropDownCombo:
+        case ControlKind::DropDownList:
+        case ControlKind::IpAddress:
+        case ControlKind::CheckListBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> FindOptionGroups(const DialogTemplate& tmpl) {
+    const std::vector<ControlTemplate>& controls = tmpl.controls;
+    // The radio buttons of each template group.
+    std::vector<std::vector<std::size_t>> templateGroups;
+    std::vector<std::size_t> groupOf(controls.size(), 0);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (i == 0 || (controls[i].styles & style::Group) != 0) {
+            templateGroups.emplace_back();
+        }
+        groupOf[i] = templateGroups.size() - 1;
+        if (controls[i].kind == ControlKind::RadioButton) {
+            templateGroups.back().push_back(i);
+        }
+    }
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::size_t> lone;  // lone radio buttons gathered so far
+    const auto flush = [&] {
+        if (!lone.empty()) {
+            groups.push_back(std::move(lone));
+            lone.clear();
+        }
+    };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != ControlKind::RadioButton) {
+            if (TakesInput(controls[i].kind)) {
+                flush();
+            }
+            continue;
+        }
+        const std::vector<std::size_t>& members = templateGroups[groupOf[i]];
+        if (members.size() == 1) {
+            lone.push_back(i);
+        } else if (members.front() == i) {
+            flush();
+            groups.push_back(members);
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return groups;
+}
+
 }  // namespace n640

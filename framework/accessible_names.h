@@ -11,8 +11,9 @@
 // title of the group box the control sits in; else the nearest static above the label and
 // further left that labels no field, such as a section heading over its rows; else, in an
 // untitled box, the text at its top, such as a check box naming a unit) and a column heading
-// directly above the control comes last. A control inside a titled group box without a label of its own is named by the title.
-// A template can give a control's name outright (ControlTemplate::accessibleName).
+// directly above the control comes last. A control inside a titled group box without a label of its
+// own is named by the title. A template can give a control's name outright
+// (ControlTemplate::accessibleName).
 //
 // The name is made from the controls' current texts, so it follows a label the program
 // changes; backends join the parts with AccessibleNameOf.
@@ -49,5 +50,14 @@ std::vector<AccessibleLabel> FindAccessibleLabels(const DialogTemplate& tmpl);
 // with line breaks turned into blanks. Empty when there is nothing to say.
 std::string AccessibleNameOf(const DialogTemplate& tmpl, std::size_t index,
                              const AccessibleLabel& label, const std::vector<std::string>& texts);
+
+// The option groups a screen reader announces and the arrow keys move within: each entry lists
+// the indexes of radio buttons that belong together, in template order; every radio button of
+// the template is in exactly one entry. The radio buttons of one template group (style::Group
+// starts one) are one option group when there are two or more of them. Radio buttons that are
+// each alone in their template group (a page that sets both buttons of a pair itself) join the
+// lone radio buttons after them into one option group, up to the next control that takes input
+// (edit, combo, address, list, check box, push button) or radio button of a larger group.
+std::vector<std::vector<std::size_t>> FindOptionGroups(const DialogTemplate& tmpl);
 
 }  // namespace n640

@@ -120,6 +120,9 @@ void SetAccessibleRole(wxWindow& window, AccessibleRole role) {
         case AccessibleRole::Filler:
             atkRole = ATK_ROLE_FILLER;
             break;
+        case AccessibleRole::RadioButton:
+            atkRole = ATK_ROLE_RADIO_BUTTON;
+            break;
     }
     if (atk_object_get_role(accessible) != atkRole) {
         atk_object_set_role(accessible, atkRole);
@@ -135,6 +138,20 @@ void LinkAccessibleLabel(wxWindow& field, wxWindow& label) {
         // Adding a relation that is there already is a no-op in ATK.
         atk_object_add_relationship(accessible, ATK_RELATION_LABELLED_BY, labelAccessible);
         atk_object_add_relationship(labelAccessible, ATK_RELATION_LABEL_FOR, accessible);
+    }
+}
+
+void LinkAccessibleGroup(const std::vector<wxWindow*>& members) {
+    std::vector<AtkObject*> accessibles;
+    for (const wxWindow* member : members) {
+        if (AtkObject* accessible = AccessibleOf(*member)) {
+            accessibles.push_back(accessible);
+        }
+    }
+    for (AtkObject* accessible : accessibles) {
+        for (AtkObject* member : accessibles) {
+            atk_object_add_relationship(accessible, ATK_RELATION_MEMBER_OF, member);
+        }
     }
 }
 

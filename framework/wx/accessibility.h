@@ -8,10 +8,11 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <vector>
 
 namespace n640 {
 
-enum class AccessibleRole { Label, Image, Filler };
+enum class AccessibleRole { Label, Image, Filler, RadioButton };
 
 // Sets the name of `window` and of every part of it that can take the focus (the entry of a
 // combo box, the text view of a multi-line edit, the fields of an address control), so the
@@ -23,6 +24,10 @@ void SetAccessibleRole(wxWindow& window, AccessibleRole role);
 // Links `field` (and its focusable parts) to the `label` that names it: labelled-by one way,
 // label-for the other. Linking the same pair again adds nothing.
 void LinkAccessibleLabel(wxWindow& field, wxWindow& label);
+
+// Makes `members` one option group: each is member-of every member (itself included), as the
+// toolkit's own radio buttons are. Linking the same group again adds nothing.
+void LinkAccessibleGroup(const std::vector<wxWindow*>& members);
 
 // Choosing item `index` of `tabs` (a notebook) through the accessibility interface calls
 // `choose(index)` instead of changing the tabs directly; the call comes while the request is

@@ -56,6 +56,20 @@ CheckListCtrl::CheckListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos
     store_->DecRef();  // the control holds the reference
     AppendToggleColumn(wxEmptyString, 0, wxDATAVIEW_CELL_ACTIVATABLE, wxCOL_WIDTH_AUTOSIZE);
     AppendTextColumn(wxEmptyString, 1, wxDATAVIEW_CELL_INERT, wxCOL_WIDTH_AUTOSIZE);
+    // Space toggles the item the keyboard is on, as in every check list.
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        wxDataViewItem item = GetCurrentItem();
+        if (!item.IsOk()) {
+            item = GetSelection();
+        }
+        if (item.IsOk()) {
+            ToggleByUser(store_->GetRow(item));
+        }
+    });
 }
 
 void CheckListCtrl::SetItems(const std::vector<CheckListItem>& items) {

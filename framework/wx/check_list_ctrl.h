@@ -1,7 +1,8 @@
 #pragma once
 // A list whose items each carry a check box and can be enabled or disabled one by one (the
 // toolkit's own check list box cannot disable single items). Disabled items are drawn grey
-// and ignore clicks. Items keep the order in which they were set; nothing is sorted.
+// and ignore clicks. Items keep the order in which they were set; nothing is sorted. Space
+// toggles the item the keyboard is on.
 
 #include <wx/dataview.h>
 

@@ -11,6 +11,21 @@
 #include "framework/wx/wx_text.h"
 
 namespace n640 {
+namespace {
+
+// The toolkit's notebook makes a new child window its own GTK child at once, before the
+// child is a page. A screen reader's bridge then asks the notebook for the tab of a child that
+// has none, and GTK reports a critical error for each page added. Our pages become GTK
+// children when they are added as pages, and not before: nothing sizes them before that.
+class PageNotebook final : public wxNotebook {
+public:
+    explicit PageNotebook(wxWindow* parent) : wxNotebook(parent, wxID_ANY) {}
+
+private:
+    void AddChildGTK(wxWindowGTK* /*child*/) override {}
+};
+
+}  // namespace
 
 SheetView::SheetView(ViewHost& host, CPropertySheet& sheet, wxWindow* owner)
     : host_(host), sheet_(sheet), alive_(std::make_shared<bool>(true)) {
@@ -19,7 +34,7 @@ SheetView::SheetView(ViewHost& host, CPropertySheet& sheet, wxWindow* owner)
     // The dialog font goes on the top-level window before any child exists.
     dialog_->SetFont(DialogFont());
     dialog_->SetEscapeId(wxID_NONE);
-    notebook_ = new wxNotebook(dialog_, wxID_ANY);
+    notebook_ = new PageNotebook(dialog_);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(notebook_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 7);
     buttonRow_ = new wxBoxSizer(wxHORIZONTAL);

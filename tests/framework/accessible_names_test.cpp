@@ -159,5 +159,46 @@ TEST(AccessibleNamesTest, OnlyControlsWithoutTextOfTheirOwnNeedALabel) {
     EXPECT_FALSE(NeedsLabel(ControlKind::GroupBox, ""));
 }
 
+TEST(AccessibleNamesTest, OptionGroupsFollowTemplateGroupsAndPairLoneButtons) {
+    const auto radio = [](std::uint32_t styles) {
+        return ControlTemplate{kNoControlId, ControlKind::RadioButton, "", {}, styles, {}};
+    };
+    const auto other = [](ControlKind kind, std::uint32_t styles = 0) {
+        return ControlTemplate{kNoControlId, kind, "", {}, styles, {}};
+    };
+    constexpr std::uint32_t kFirst = style::Group | style::Auto;
+    struct Case {
+        const char* name;
+        std::vector<ControlTemplate> controls;
+        std::vector<std::vector<std::size_t>> groups;
+    };
+    const Case cases[] = {
+        {"one template group with an edit inside",
+         {radio(kFirst), other(ControlKind::Edit), radio(style::Auto),
+          other(ControlKind::Static, style::Group)},
+         {{0, 2}}},
+        {"lone buttons with a frame and statics between pair up",
+         {radio(kFirst), other(ControlKind::GroupBox, style::Group), radio(kFirst),
+          other(ControlKind::Static, style::Group)},
+         {{0, 2}}},
+        {"a field between lone buttons splits them",
+         {radio(kFirst), other(ControlKind::IpAddress, style::Group), radio(kFirst)},
+         {{0}, {2}}},
+        {"two template groups stay two",
+         {radio(kFirst), radio(style::Auto), radio(kFirst), radio(style::Auto)},
+         {{0, 1}, {2, 3}}},
+        {"a lone button before a larger group stays alone",
+         {radio(kFirst), radio(kFirst), radio(style::Auto)},
+         {{0}, {1, 2}}},
+        {"no radio buttons", {other(ControlKind::Edit), other(ControlKind::CheckBox)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogTemplate tmpl;
+        tmpl.controls = c.controls;
+        EXPECT_EQ(FindOptionGroups(tmpl), c.groups);
+    }
+}
+
 }  // namespace
 }  // namespace n640::testing

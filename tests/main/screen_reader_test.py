@@ -120,6 +120,11 @@ def main():
         print("the accessibility registry does not answer")
         bus.kill()
         return SKIPPED
+    # A screen reader listens to what changes: the program's bridge then reports every change
+    # and asks the toolkit about it as it happens.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:children-changed",
+                                           "object:property-change", "object:state-changed",
+                                           "focus:")
     reader = Reader(pyatspi, shots)
     try:
         with tempfile.TemporaryDirectory() as runtime:
@@ -139,6 +144,20 @@ def main():
 # Roles of the controls that need a name of their own (what the user types or chooses in).
 FIELD_ROLES = {"text", "password text", "entry", "combo box", "table", "tree table", "list",
                "check box", "radio button", "push button", "toggle button", "spin button"}
+
+
+# The option groups of the pages, by the names a screen reader reads.
+OPTION_GROUPS = [
+    {"IPアドレス自動取得 (推奨)", "IPアドレス手動設定"},
+    {"DNSサーバーアドレス自動取得 (推奨)", "DNSサーバーアドレス手動設定"},
+    {"UPｎP対応ブロードバンドルーターから取得する", "オルバンタのサーバーから取得する",
+     "インターネット上の外部サイトから取得する"},
+    {"ダイナミックDNSを使用しない", "DynDNSを使用する", "DynDNS以外のダイナミックDNSを使用する"},
+    {"クラスA(  10 .    0 .   0 .   0 ～   10 . 255 . 255 . 255 )   (推奨）",
+     "クラスB( 172 .  16 .   0 .   0 ～ 172 .   31 . 255 . 255 )"},
+    {"オルバンタ経由でメールを送信する", "プロバイダー経由でメールを送信する"},
+]
+OPTION_NAMES = set().union(*OPTION_GROUPS)
 
 
 class Reader:
@@ -270,6 +289,8 @@ class Reader:
             errors = self.program.errors()
             check("is not blocked" not in errors,
                   "the toolkit warned about a signal handler:\n" + errors)
+            check("CRITICAL" not in errors,
+                  "the toolkit reported a critical error with the bridge on:\n" + errors)
 
     def names(self):
         check_dialog = wait_for(lambda: self.frame("端末確認中・・・"), 40)
@@ -336,12 +357,32 @@ class Reader:
             return
         time.sleep(0.3)  # let the toolkit paint what it was told to
         texts = self.audit(where, page)
+        self.option_groups(where, page)
         logo = next((n for n in self.walk(page) if n.getRoleName() == "image" and
                      n.name == "KRM-N640"), None)
         if check(logo is not None, where + ": no logo on the bus (the page did not activate?)"):
             shot = self.screenshot("screen_reader_tab%d" % (index + 1))
             check(self.painted(shot, self.extents(logo)), where + ": the page is not painted")
         print("%s: %d texts read" % (where, len(texts)), flush=True)
+
+    def option_groups(self, where, page):
+        """Option buttons read as radio buttons, each a member of its whole group."""
+        for node in self.walk(page):
+            if not self.showing(node):
+                continue
+            role = node.getRoleName()
+            check(not (role == "check box" and node.name in OPTION_NAMES),
+                  "%s: the option %r reads as a check box" % (where, node.name))
+            if role != "radio button":
+                continue
+            members = set()
+            for relation in node.getRelationSet():
+                if relation.getRelationType() == self.at.RELATION_MEMBER_OF:
+                    members |= {relation.getTarget(i).name
+                                for i in range(relation.getNTargets())}
+            expected = next((g for g in OPTION_GROUPS if node.name in g), None)
+            check(expected is not None and members == expected,
+                  "%s: the option %r is a member of %r" % (where, node.name, sorted(members)))
 
     def quit_question(self, sheet):
         self.point_at(sheet)

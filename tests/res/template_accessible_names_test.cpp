@@ -12,6 +12,7 @@
 #include "framework/accessible_names.h"
 #include "platform/text_encoding.h"
 #include "res/dialog_template.h"
+#include "res/page_dialogs.h"
 
 namespace {
 
@@ -47,6 +48,37 @@ TEST(TemplateAccessibleNamesTest, EveryFieldOfEveryTemplateHasAName) {
         }
     }
     EXPECT_GE(templates, 12);  // the start-up dialogs, the error list and the ten pages
+}
+
+// The option groups a screen reader announces and the arrow keys move within, by control id:
+// the IP page's buttons each start a template group of their own (the page sets both of a pair
+// itself) and still pair up; the advanced IP page's edits between its buttons do not split
+// their group.
+TEST(TemplateAccessibleNamesTest, OptionGroupsOfThePages) {
+    struct Case {
+        const char* name;
+        int dialog;
+        std::vector<std::vector<int>> groups;
+    };
+    const Case cases[] = {
+        {"IP settings", IDD_NET_IP, {{1041, 1042}, {1052, 1050}}},
+        {"router settings", IDD_ROUTER_SETUP, {{1218, 1219, 1009}}},
+        {"advanced IP", IDD_DYNAMIC_DNS, {{1010, 1009, 1216}, {1011, 1012}}},
+        {"mail server", IDD_RCV_SVR, {{1010, 1009}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const n640::DialogTemplate* tmpl = FindDialogTemplate(c.dialog);
+        ASSERT_NE(tmpl, nullptr);
+        std::vector<std::vector<int>> groups;
+        for (const std::vector<std::size_t>& group : n640::FindOptionGroups(*tmpl)) {
+            std::vector<int>& ids = groups.emplace_back();
+            for (const std::size_t index : group) {
+                ids.push_back(tmpl->controls[index].id);
+            }
+        }
+        EXPECT_EQ(groups, c.groups);
+    }
 }
 
 }  // namespace
