@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -152,6 +153,26 @@ void LinkAccessibleGroup(const std::vector<wxWindow*>& members) {
         for (AtkObject* member : accessibles) {
             atk_object_add_relationship(accessible, ATK_RELATION_MEMBER_OF, member);
         }
+    }
+}
+
+void NameAccessibleTabs(wxWindow& tabs, const std::vector<wxString>& texts) {
+    AtkObject* accessible = AccessibleOf(tabs);
+    if (accessible == nullptr) {
+        return;
+    }
+    const auto count = static_cast<gint>(std::min<std::size_t>(
+        texts.size(), static_cast<std::size_t>(atk_object_get_n_accessible_children(accessible))));
+    for (gint i = 0; i < count; ++i) {
+        AtkObject* tab = atk_object_ref_accessible_child(accessible, i);
+        if (tab == nullptr) {
+            continue;
+        }
+        const wxScopedCharBuffer utf8 = texts[static_cast<std::size_t>(i)].utf8_str();
+        if (g_strcmp0(atk_object_get_name(tab), utf8.data()) != 0) {
+            atk_object_set_name(tab, utf8.data());
+        }
+        g_object_unref(tab);
     }
 }
 

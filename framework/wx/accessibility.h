@@ -29,6 +29,12 @@ void LinkAccessibleLabel(wxWindow& field, wxWindow& label);
 // toolkit's own radio buttons are. Linking the same group again adds nothing.
 void LinkAccessibleGroup(const std::vector<wxWindow*>& members);
 
+// Gives each tab of `tabs` (a notebook) its text as its accessible name, so that a screen
+// reader's questions about a tab are answered from the name and never from the toolkit's tab
+// lookup (which reports a critical error for a page on its way in or out). Call again after
+// a tab is added or renamed.
+void NameAccessibleTabs(wxWindow& tabs, const std::vector<wxString>& texts);
+
 // Choosing item `index` of `tabs` (a notebook) through the accessibility interface calls
 // `choose(index)` instead of changing the tabs directly; the call comes while the request is
 // being answered, so it should only queue the choice. Undo with UnrouteAccessibleSelection

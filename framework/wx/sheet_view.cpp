@@ -140,10 +140,15 @@ void SheetView::Sync() {
     }
     AddMissingTabs();
     BuildPageWindows();
+    bool renamed = false;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         if (pages_[i] && (pages_[i]->Sync() & window_change::Caption) != 0) {
             notebook_->SetPageText(i, SjisToDisplay(pages_[i]->Window().GetWindowText()));
+            renamed = true;
         }
+    }
+    if (renamed) {
+        NameTabs();
     }
     for (const auto& [model, button] : buttons_) {
         const std::uint32_t buttonChanges = const_cast<ControlModel*>(model)->TakeChanges();
@@ -184,7 +189,16 @@ void SheetView::AddMissingTabs() {
     }
     if (added) {
         FitPages();
+        NameTabs();
     }
+}
+
+void SheetView::NameTabs() {
+    std::vector<wxString> texts;
+    for (std::size_t i = 0; i < notebook_->GetPageCount(); ++i) {
+        texts.push_back(notebook_->GetPageText(i));
+    }
+    NameAccessibleTabs(*notebook_, texts);
 }
 
 void SheetView::BuildPageWindows() {

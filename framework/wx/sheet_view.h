@@ -48,6 +48,8 @@ public:
 private:
     void CreateButtons();
     void AddMissingTabs();
+    // The tabs' texts as their names on the accessibility interface.
+    void NameTabs();
     void BuildPageWindows();
     void ShowActivePage();
     void FitPages();

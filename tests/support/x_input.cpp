@@ -1,7 +1,10 @@
 #include "tests/support/x_input.h"
 
+// clang-format off
 // Before X11's headers, whose None and Bool macros would break the test framework's.
+#include "tests/framework_wx/wx_test_env.h"
 #include <X11/Xlib.h>
+// clang-format on
 #include <wx/app.h>
 #include <wx/gdicmn.h>
 #include <wx/process.h>
@@ -11,8 +14,6 @@
 #include <algorithm>
 #include <thread>
 #include <vector>
-
-#include "tests/framework_wx/wx_test_env.h"
 
 namespace n640::testing {
 
