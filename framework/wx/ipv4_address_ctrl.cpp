@@ -173,11 +173,15 @@ void Ipv4AddressCtrl::OnChar(int index, wxKeyEvent& event) {
                 static_cast<long>(shown_[index].length()) - static_cast<long>(now.length()), 0L);
             const wxString kept = shown_[index];
             ShowField(index, kept, -1);
-            // Selected again once the entry has finished with the key.
-            CallAfter([field, kept, caret, removed] {
-                if (field->GetValue() == kept) {
-                    field->SetSelection(caret, caret + removed);
+            // Selected again once the entry has finished with the key; a digit typed before
+            // that replaces the selection all the same.
+            heldSelection_ = HeldSelection{index, caret, caret + removed};
+            CallAfter([this, field, kept, index] {
+                if (heldSelection_ && heldSelection_->index == index &&
+                    field->GetValue() == kept) {
+                    field->SetSelection(heldSelection_->from, heldSelection_->to);
                 }
+                heldSelection_.reset();
             });
         }
     }
@@ -213,6 +217,11 @@ void Ipv4AddressCtrl::InsertDigits(int index, const wxString& digits) {
         long from = 0;
         long to = 0;
         field->GetSelection(&from, &to);
+        if (heldSelection_ && heldSelection_->index == index) {
+            from = heldSelection_->from;
+            to = heldSelection_->to;
+        }
+        heldSelection_.reset();
         const wxString& text = shown_[index];
         from = std::clamp(from, 0L, static_cast<long>(text.length()));
         to = std::clamp(to, from, static_cast<long>(text.length()));

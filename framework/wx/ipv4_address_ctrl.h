@@ -75,6 +75,13 @@ private:
     std::array<wxString, 4> shown_{};  // what each field holds, as accepted
     std::function<void()> onChange_;
     bool advanced_ = false;  // the last key filled a part and moved on by itself
+    struct HeldSelection {
+        int index;
+        long from;
+        long to;
+    };
+    // A selection given back to a part after a refused key, until the entry shows it again.
+    std::optional<HeldSelection> heldSelection_;
     int rewriting_ = 0;      // changes made by the control itself
 };
 
