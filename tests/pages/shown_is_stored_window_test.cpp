@@ -176,7 +176,8 @@ protected:
     void RunOnTab(int tab, const std::function<void(CPropertySheet&, CWnd&)>& script) {
         app_.SetSheetFactory(
             [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
-        wxTheApp->CallAfter([this, tab, script] {
+        // Posted through the host: it holds the task until the TOP page's reading is over.
+        host_->Post([this, tab, script] {
             auto* sheet = static_cast<CPropertySheet*>(app_.m_pSheet);
             ASSERT_NE(sheet, nullptr);
             if (PumpUntil([&] { return host_->SheetViewOf(*sheet) != nullptr; })) {
