@@ -10,6 +10,19 @@ const std::string& AppTitleText() {
     return text;
 }
 
+const std::string& TypedAddressInvalidText() {
+    static const std::string text = n640::FixedCp932(
+        u8"探すホームサーバーのIPアドレスを、192.168.10.5 のように入力してください。");
+    return text;
+}
+
+const std::string& TypedAddressNotAllowedText() {
+    static const std::string text = n640::FixedCp932(
+        u8"このアドレスは探せません。デモでは 127.0.0.2 のようなループバックアドレスだけを"
+        u8"探せます。");
+    return text;
+}
+
 const std::string& HelpFileMissingText() {
     static const std::string text =
         n640::FixedCp932(u8"N640設定のヘルプファイルが見つかりません。\r\n");

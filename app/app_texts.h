@@ -3,6 +3,10 @@
 
 #include <string>
 
+// The search dialog refuses a typed address: not a complete host address, or (second text) not
+// one the run may search (the demo searches loopback only).
+const std::string& TypedAddressInvalidText();
+const std::string& TypedAddressNotAllowedText();
 // "N640設定": the title of the application's message boxes and the sheet's caption.
 const std::string& AppTitleText();
 // "N640設定のヘルプファイルが見つかりません。\r\n", followed by the path at start-up.

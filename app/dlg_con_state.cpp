@@ -102,6 +102,7 @@ void CDlgConState::StartNextStep() {
 }
 
 void CDlgConState::ShowFailure() {
+    m_ranOut = true;
     m_line1 = LoadString(IDS_TERMINAL_DATA_NOT_READ);
     m_line2 = LoadString(IDS_CHECK_FIREWALL);
     m_line3 = LoadString(IDS_CHECK_UNIT_CONNECTION);

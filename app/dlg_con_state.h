@@ -52,6 +52,8 @@ public:
     bool IsWorkerRunning() const { return m_workerRunning.load(std::memory_order_acquire); }
     int TickCount() const { return m_tickCount; }
     int FailureCount() const { return m_failureCount; }
+    // True once the time limit ran out and the failure texts were shown.
+    bool HasRunOut() const { return m_ranOut; }
 
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;
@@ -79,6 +81,7 @@ private:
     UINT_PTR m_timerId = 0;
     int m_tickCount = 0;
     int m_failureCount = 0;
+    bool m_ranOut = false;
     std::atomic<bool> m_workerRunning{false};  // set once a step's thread exists, cleared by it
     std::thread m_worker;
     WorkerStarter m_startWorker;

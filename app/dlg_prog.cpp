@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/app_texts.h"
 #include "app/error_report.h"
 #include "framework/constants.h"
 #include "framework/data_exchange.h"
 #include "framework/exception.h"
+#include "platform/ipv4_address.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 
@@ -16,16 +18,22 @@ namespace {
 constexpr UINT_PTR kSearchTimer = 1;
 constexpr UINT kSearchTickMs = 250;
 constexpr std::int16_t kTicksPerInterface = 28;  // 7 s per interface at 250 ms
+constexpr std::uint32_t kHostMask = 0xFFFFFFFF;
 
 }  // namespace
 
-CDlgProg::CDlgProg(n640::Ipv4InterfaceSource interfaceSource, const ReplyOptions& discovery)
+CDlgProg::CDlgProg(n640::Ipv4InterfaceSource interfaceSource, const ReplyOptions& discovery,
+                   AddressRule addressAllowed)
     : CDialog(IDD_DLG_PROG),
       m_line2(LoadString(IDS_SEARCHING_HOME_SERVER)),
       m_line3(LoadString(IDS_PLEASE_WAIT)),
+      m_discovery(discovery),
+      m_addressAllowed(std::move(addressAllowed)),
       m_ipTable(std::make_unique<CLocalIpTable>(std::move(interfaceSource))),
       m_reply(std::make_unique<CReply>(discovery)) {
     BindCommand(IDC_PROG_BUTTON, BN_CLICKED, [this] { OnCancel(); });
+    BindCommand(IDC_PROG_SEARCH_ADDRESS, BN_CLICKED, [this] { OnSearchAddress(); });
+    BindCommand(IDC_PROG_ADDRESS, EN_CHANGE, [this] { UpdateDefaultButton(); });
 }
 
 CDlgProg::~CDlgProg() {
@@ -37,6 +45,8 @@ void CDlgProg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PROG_BAR, m_progress);
     DDX_Control(pDX, IDC_PROG_BUTTON, m_button);
+    DDX_Control(pDX, IDC_PROG_ADDRESS, m_address);
+    DDX_Control(pDX, IDC_PROG_SEARCH_ADDRESS, m_searchButton);
     DDX_Text(pDX, IDC_PROG_LINE1, m_line1);
     DDX_Text(pDX, IDC_PROG_LINE2, m_line2);
     DDX_Text(pDX, IDC_PROG_LINE3, m_line3);
@@ -44,17 +54,25 @@ void CDlgProg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgProg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_caption = GetWindowText();
+    m_buttonText = m_button.GetWindowText();
     m_ipTable->GetTable(m_ipCount, m_ipPairs);
     if (m_ipCount > 0) {
         // Capped so that a table of more than 1170 rows cannot wrap the 16-bit maximum.
         m_progressMax = static_cast<std::int16_t>(
             std::min<std::int32_t>(std::int32_t{kTicksPerInterface} * m_ipCount, INT16_MAX));
     }
+    StartSearching();
+    return TRUE;
+}
+
+void CDlgProg::StartSearching() {
+    m_tickCount = 0;
     m_progress.SetRange(0, m_progressMax);
     m_progress.SetStep(1);
+    m_progress.SetPos(0);
     m_timerId = SetTimer(kSearchTimer, kSearchTickMs);
     m_reply->StartSearch(kReplyAcceptKind80, 0, m_ipCount, m_ipPairs);
-    return TRUE;
 }
 
 void CDlgProg::OnTimer(UINT_PTR id) {
@@ -82,12 +100,65 @@ void CDlgProg::Tick() {
 }
 
 void CDlgProg::ShowFailure() {
+    m_ranOut = true;
     m_line1 = LoadString(IDS_HOME_SERVER_NOT_FOUND);
     m_line2 = LoadString(IDS_CHECK_FIREWALL);
     m_line3 = LoadString(IDS_RUN_AGAIN_AFTER_CHECK);
     m_button.SetWindowText(LoadString(IDS_QUIT_BUTTON));
     SetWindowText(LoadString(IDS_QUIT_CAPTION));
     UpdateData(FALSE);
+    ShowAddressRow(true);
+}
+
+// The typed-address row takes the place of the full bar while the failure texts show.
+void CDlgProg::ShowAddressRow(bool show) {
+    m_progress.ShowWindow(show ? SW_HIDE : SW_SHOW);
+    for (const int id : {IDC_PROG_ADDRESS_LABEL, IDC_PROG_ADDRESS, IDC_PROG_SEARCH_ADDRESS}) {
+        GetDlgItem(id)->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
+    UpdateDefaultButton();
+}
+
+// Enter searches the typed address once there is one; otherwise it quits, as before.
+void CDlgProg::UpdateDefaultButton() {
+    const bool search = m_searchButton.IsWindowVisible() && !m_address.IsBlank();
+    m_searchButton.ModifyStyle(search ? 0 : BS_DEFPUSHBUTTON, search ? BS_DEFPUSHBUTTON : 0);
+    m_button.ModifyStyle(search ? BS_DEFPUSHBUTTON : 0, search ? 0 : BS_DEFPUSHBUTTON);
+}
+
+void CDlgProg::OnSearchAddress() {
+    DWORD typed = 0;
+    if (m_address.GetAddress(typed) != 4 || !n640::IsUnicastHostAddress(typed)) {
+        MessageBox(TypedAddressInvalidText(), AppTitleText(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_addressAllowed && !m_addressAllowed(typed)) {
+        MessageBox(TypedAddressNotAllowedText(), AppTitleText(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_lock.acquire();
+    // A new socket, whose worker takes only the typed address's answer (the old one's last
+    // pass may still be running; it is stopped first)
+    m_reply.reset();
+    ReplyOptions options = m_discovery;
+    options.noInterfaceDestination = typed;
+    options.acceptSender = [typed](std::uint32_t sender) { return sender == typed; };
+    m_reply = std::make_unique<CReply>(options);
+    m_typedAddress = typed;
+    m_typedPair = {typed, kHostMask};
+    m_ipCount = 1;
+    m_ipPairs = &m_typedPair;
+    m_progressMax = kTicksPerInterface;
+    // The dialog as it was at its start
+    m_line1.clear();
+    m_line2 = LoadString(IDS_SEARCHING_HOME_SERVER);
+    m_line3 = LoadString(IDS_PLEASE_WAIT);
+    m_button.SetWindowText(m_buttonText);
+    SetWindowText(m_caption);
+    UpdateData(FALSE);
+    ShowAddressRow(false);
+    StartSearching();
+    m_lock.release();
 }
 
 void CDlgProg::StopTimer() {

@@ -5,6 +5,13 @@
 // on the next tick; when the bar is full without an answer it shows the failure texts
 // (strings 106, 107, 108; button 109 "終了", caption 110 "終了") and waits for the user.
 //
+// With the failure texts, in place of the full bar, a row lets the user type the home
+// server's IPv4 address and search that address alone ("探す"), as n640-setup --host does:
+// the probe goes to the address only, only its answer is taken, and the dialog runs again
+// with its searching texts and a bar of 28 ticks. Enter presses "探す" while the address field
+// holds an address, "終了" otherwise. An address the run may not use (not a host address; off
+// loopback in the demo) is refused with a message and nothing is sent.
+//
 // The run always ends through OnCancel (the button, Escape, or the Escape the dialog posts to
 // itself after an answer), which stops the search and waits for its worker (about 100 ms).
 // GetFoundAddress afterwards: the home server's address, or 0 (nothing found, cancelled).
@@ -12,6 +19,7 @@
 // Threads: user-interface thread only; the discovery worker is reached only through CReply.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <semaphore>
 #include <string>
@@ -23,22 +31,33 @@
 
 class CDlgProg : public CDialog {
 public:
+    // Whether the user may have an address searched: the run's own rule (the demo keeps to
+    // loopback). Every address given must also be a unicast host address.
+    using AddressRule = std::function<bool(std::uint32_t address)>;
+
     // Interfaces from `interfaceSource`; the discovery socket (opened now) with `discovery`.
     // The dialog's owner is the active modal window (none at start-up).
-    CDlgProg(n640::Ipv4InterfaceSource interfaceSource, const ReplyOptions& discovery);
+    CDlgProg(n640::Ipv4InterfaceSource interfaceSource, const ReplyOptions& discovery,
+             AddressRule addressAllowed = {});
     // Stops and deletes the discovery socket first (its worker reads the interface pairs),
     // then the interface table.
     ~CDlgProg() override;
 
     // IPv4 address of the home server that answered (first octet most significant), 0 = none.
     std::uint32_t GetFoundAddress() const { return m_foundAddress; }
+    // The address the user typed for the latest search, 0 when that search was the run's own.
+    std::uint32_t GetTypedAddress() const { return m_typedAddress; }
+    // True once a search ran out and the failure texts were shown.
+    bool HasRunOut() const { return m_ranOut; }
 
     // For observers (tests): the discovery's result right now, before the dialog's next tick
-    // takes it; whether the search worker runs; the tick count; the progress maximum.
+    // takes it; whether the search worker runs; the tick count; the progress maximum; the
+    // discovery socket's local port.
     ReplyResult SearchResult() const { return m_reply->GetResult(); }
     bool IsSearching() const { return m_reply->IsRunning(); }
     int TickCount() const { return m_tickCount; }
     int ProgressMax() const { return m_progressMax; }
+    std::uint16_t SearchPort() const { return m_reply->LocalPort(); }
 
     BOOL OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;
@@ -48,21 +67,34 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    void StartSearching();
     void Tick();
     void ShowFailure();
+    void ShowAddressRow(bool show);
+    void UpdateDefaultButton();
+    void OnSearchAddress();
     void StopTimer();
 
-    // Taken by the timer handler and the stop routine. Both run on the user-interface thread;
-    // the lock keeps a tick from running inside another one or inside the stop routine.
+    // Taken by the timer handler, the stop routine and the start of a typed search. All run on
+    // the user-interface thread; the lock keeps a tick from running inside another one.
     std::binary_semaphore m_lock{1};
     CProgressCtrl m_progress;
     CButton m_button;
+    CIPAddressCtrl m_address;
+    CButton m_searchButton;
     std::string m_line1;
     std::string m_line2;
     std::string m_line3;
+    std::string m_caption;  // as the template gives them, for a new search
+    std::string m_buttonText;
+    ReplyOptions m_discovery;
+    AddressRule m_addressAllowed;
     std::unique_ptr<CLocalIpTable> m_ipTable;  // declared first: destroyed after m_reply
     std::unique_ptr<CReply> m_reply;
     std::uint32_t m_foundAddress = 0;
+    std::uint32_t m_typedAddress = 0;
+    IpPair m_typedPair{};
+    bool m_ranOut = false;
     UINT_PTR m_timerId = 0;
     std::int32_t m_tickCount = 0;
     std::int16_t m_progressMax = 28;

@@ -35,6 +35,23 @@ class CPropertySheet;
 // selected. The sheet lives in the ui layer, above this one, so the executable supplies it.
 using SheetFactory = std::function<std::unique_ptr<CPropertySheet>(const std::string& caption)>;
 
+// How a run of the wizard ended; the program's exit status tells it (ExitStatusOf).
+enum class RunEnd {
+    Quit,            // the user quit: cancelled the search or the check, or closed the sheet
+    Written,         // a write was verified ("設定完了")
+    AlreadyRunning,  // another wizard holds the single-instance lock; nothing was done
+    CannotStart,     // what the run needs could not be started (sockets, the demo's server)
+    NotFound,        // the search ran out without finding a home server
+    CheckFailed,     // the child-unit check ran out of time
+    ReadFailed,      // reading the settings failed
+    WriteFailed,     // a write failed or was not verified, and none succeeded after it
+};
+
+// The exit status of n640-setup for `end`: 0 for Quit and Written; 4 CannotStart, 5 NotFound,
+// 6 CheckFailed, 7 ReadFailed, 8 WriteFailed, 9 AlreadyRunning (the program itself uses 2 for
+// a bad command line and 3 when there is no display).
+int ExitStatusOf(RunEnd end);
+
 // Unit 1..4 and appliance 1..5 that the sensor mail timing dialog edits.
 struct SelectedAppliance {
     int unit = 1;
@@ -65,6 +82,16 @@ public:
     int ExitInstance() override;
     // Set before Run(); see app/app_environment.h.
     void SetEnvironment(AppEnvironment environment) { m_environment = std::move(environment); }
+    // Runs once the single-instance lock is held, before anything else: starts what the run
+    // needs (the demo's embedded home server) and completes `environment` with it. False ends
+    // the run (RunEnd::CannotStart); the starter says why itself. A refused second instance
+    // never gets here, so it starts nothing and creates no file.
+    using EnvironmentStarter = std::function<bool(AppEnvironment& environment)>;
+    void SetEnvironmentStarter(EnvironmentStarter starter) {
+        m_environmentStarter = std::move(starter);
+    }
+    // How the run ended; meaningful after Run().
+    RunEnd GetRunEnd() const;
     const AppEnvironment& GetEnvironment() const { return m_environment; }
     // Without a factory the run ends after the help-file check.
     void SetSheetFactory(SheetFactory factory) { m_sheetFactory = std::move(factory); }
@@ -122,7 +149,12 @@ public:
     bool IsReadFailed() const { return m_readFailed; }
     bool IsVerifyFailed() const { return m_verifyFailed; }
     bool IsWriteFailed() const { return m_writeFailed; }
-    void ClearWriteFailed() { m_writeFailed = false; }
+    // The page base clears the flag to keep the sheet open after a failed write; the failure
+    // still counts for the run's end until a later write succeeds.
+    void ClearWriteFailed() {
+        m_writeFailedEarlier = m_writeFailedEarlier || m_writeFailed;
+        m_writeFailed = false;
+    }
     bool IsWriteDone() const { return m_writeDone; }
     bool IsTerminalDataValid() const { return m_terminalDataValid.load(std::memory_order_acquire); }
     bool IsTerminalUpdateDone() const {
@@ -150,12 +182,13 @@ public:
     // caller, which catches it), so that the defaults are never written over the home server.
     bool ReadSettings();
     // The write of "全データ送信": encode, keep a backup of the record as read
-    // (BackUpRecordAsRead), release the RF devices, `setting`, read back and compare. A `release_rf` or `setting` whose answer's status is not 2xx has failed (the
-    // home server refused it), like one that could not be sent: text 173 in the error list.
-    // After a change of the home server's address (m_networkChanged) a read-back that finds
-    // nothing at the old address (no answer, connection refused or unreachable) counts as the
-    // home server having moved; any answer there, whatever its status, or a connection that
-    // broke there is a failed verification (174/175), never "設定完了".
+    // (BackUpRecordAsRead), release the RF devices, `setting`, read back and compare. A
+    // `release_rf` or `setting` whose answer's status is not 2xx has failed (the home server
+    // refused it), like one that could not be sent: text 173 in the error list. After a change
+    // of the home server's address (m_networkChanged) a read-back that finds nothing at the old
+    // address (no answer, connection refused or unreachable) counts as the home server having
+    // moved; any answer there, whatever its status, or a connection that broke there is a
+    // failed verification (174/175), never "設定完了".
     // Reports through the error list / message boxes and the flags m_writeFailed,
     // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
     // success shows "設定完了" and sends the sheet a close request (handled before returning).
@@ -226,7 +259,10 @@ protected:
     std::shared_ptr<void> m_hMutex;      // the single-instance lock while held; reset releases it
     CPropertySheet* m_pSheet = nullptr;  // the wizard sheet (CSetupWizSheet) while it runs
     AppEnvironment m_environment;
+    EnvironmentStarter m_environmentStarter;
     SheetFactory m_sheetFactory;
+    RunEnd m_runEnd = RunEnd::Quit;     // set by the start-up stages that end the run
+    bool m_writeFailedEarlier = false;  // a write failed before (see ClearWriteFailed)
     TerminalUnitStates m_terminalUnits{};  // written by ParseTerminalAnswer before the flag
 
     // The settings model, in its documented order.

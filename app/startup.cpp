@@ -32,15 +32,21 @@ BOOL CKrmSetupWizApp::InitInstance() {
     auto lock = std::make_shared<n640::SingleInstanceLock>(kInstanceLockName,
                                                            m_environment.lockFolder);
     if (lock->GetStatus() == n640::SingleInstanceLock::Status::HeldElsewhere) {
+        m_runEnd = RunEnd::AlreadyRunning;
         return FALSE;
     }
     if (lock->IsHeld()) {
         m_hMutex = lock;
     }
+    if (m_environmentStarter && !m_environmentStarter(m_environment)) {
+        m_runEnd = RunEnd::CannotStart;
+        return FALSE;
+    }
     CWinApp::InitInstance();
 
     if (!m_environment.startSockets()) {
         AfxMessageBox(LoadString(IDS_SOCKET_INIT_FAILED), MB_OK);
+        m_runEnd = RunEnd::CannotStart;
         return FALSE;
     }
     SetRegistryKey(kRegistryKey);
@@ -69,27 +75,76 @@ std::string CKrmSetupWizApp::HelpFilePathFor(const std::filesystem::path& execut
     return beside.string();
 }
 
+RunEnd CKrmSetupWizApp::GetRunEnd() const {
+    if (m_runEnd != RunEnd::Quit) {
+        return m_runEnd;
+    }
+    if (m_writeDone) {
+        return RunEnd::Written;
+    }
+    if (m_verifyFailed || m_writeFailed || m_writeFailedEarlier) {
+        return RunEnd::WriteFailed;
+    }
+    return m_readFailed ? RunEnd::ReadFailed : RunEnd::Quit;
+}
+
+int ExitStatusOf(RunEnd end) {
+    switch (end) {
+        case RunEnd::Quit:
+        case RunEnd::Written:
+            return 0;
+        case RunEnd::CannotStart:
+            return 4;
+        case RunEnd::NotFound:
+            return 5;
+        case RunEnd::CheckFailed:
+            return 6;
+        case RunEnd::ReadFailed:
+            return 7;
+        case RunEnd::WriteFailed:
+            return 8;
+        case RunEnd::AlreadyRunning:
+            return 9;
+    }
+    return 1;
+}
+
 int CKrmSetupWizApp::ExitInstance() {
     m_hMutex.reset();
     return CWinApp::ExitInstance();
 }
 
 bool CKrmSetupWizApp::SearchHomeServer() {
-    CDlgProg search(m_environment.interfaceSource, m_environment.discovery);
+    const bool loopbackOnly = m_environment.loopbackOnly;
+    CDlgProg search(m_environment.interfaceSource, m_environment.discovery,
+                    [loopbackOnly](std::uint32_t address) {
+                        return !loopbackOnly || IsLoopbackAddress(address);
+                    });
     search.DoModal();
     const std::uint32_t found = search.GetFoundAddress();
-    const bool refused = (m_environment.loopbackOnly && !IsLoopbackAddress(found)) ||
-                         (m_environment.typedHost != 0 && found != m_environment.typedHost);
+    // The address the user typed in the dialog, or else the one of --host, is the only one taken
+    const std::uint32_t typed =
+        search.GetTypedAddress() != 0 ? search.GetTypedAddress() : m_environment.typedHost;
+    const bool refused = found != 0 && ((loopbackOnly && !IsLoopbackAddress(found)) ||
+                                        (typed != 0 && found != typed));
     m_homeServerAddress = refused ? 0 : found;
+    if (m_homeServerAddress == 0 && (search.HasRunOut() || refused)) {
+        m_runEnd = RunEnd::NotFound;
+    }
     return m_homeServerAddress != 0;
 }
 
 bool CKrmSetupWizApp::CheckTerminals() {
+    bool ranOut = false;
     {
         CDlgConState check(*this, *m_environment.clock);
         check.DoModal();
+        ranOut = check.HasRunOut();
     }  // no step runs any more once the dialog is gone
     if (!IsTerminalDataValid()) {
+        if (ranOut) {
+            m_runEnd = RunEnd::CheckFailed;
+        }
         return false;
     }
     ApplyTerminalState();

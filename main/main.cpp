@@ -29,9 +29,9 @@
 
 namespace {
 
+// The other statuses come from how the run ended (ExitStatusOf in app/krm_setup_wiz_app.h).
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
-constexpr int kExitDemoFailed = 4;
 
 constexpr std::string_view kUsage =
     "Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS]\n"
@@ -69,7 +69,21 @@ constexpr std::string_view kUsage =
     "           setting, krmnet_update, krmnet_read or release_rf) only after MS\n"
     "           milliseconds, as a slow network would; repeatable. The window goes on\n"
     "           painting and says what it waits for.\n"
-    "  --help   Shows this text.\n";
+    "  --help   Shows this text.\n"
+    "\n"
+    "When the search finds nothing, its window also lets you type the home server's\n"
+    "address and search that address alone, as --host does.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the settings were written and verified, or you quit\n"
+    "  2  the command line is wrong\n"
+    "  3  there is no display\n"
+    "  4  the program could not start (the demo's home server, the network)\n"
+    "  5  no home server was found\n"
+    "  6  the child-unit check failed: the home server did not report its units in time\n"
+    "  7  the settings could not be read from the home server\n"
+    "  8  the settings could not be written, or the write was not verified\n"
+    "  9  another n640-setup is running; this one did nothing\n";
 
 struct Options {
     bool demo = false;
@@ -197,17 +211,39 @@ AppEnvironment RunEnvironment(const Options& options, const DemoServer* demo) {
     return environment;
 }
 
-int RunWizard(const Options& options, std::unique_ptr<DemoServer> demo) {
+// The demo's home server starts only once the wizard holds its single-instance lock: a
+// second wizard that is refused starts nothing and creates no state file.
+bool StartDemo(const Options& options, std::unique_ptr<DemoServer>& demo,
+               AppEnvironment& environment) {
+    try {
+        demo = std::make_unique<DemoServer>(options.demoState, options.demoDelays);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "n640-setup: the demo home server cannot start: %s\n", error.what());
+        return false;
+    }
+    environment = RunEnvironment(options, demo.get());
+    return true;
+}
+
+// Runs the wizard; returns the program's exit status.
+int RunWizard(const Options& options) {
     n640::InstallCompactStyle();
     n640::WxUiHost host;
     n640::SetUiHost(&host);
     n640::SetResourceProvider(&ProgramResources());
+    std::unique_ptr<DemoServer> demo;  // outlives the application, which talks to it
     int result = 0;
     {
         CKrmSetupWizApp app;
-        app.SetEnvironment(RunEnvironment(options, demo.get()));
+        if (options.demo) {
+            app.SetEnvironmentStarter(
+                [&](AppEnvironment& environment) { return StartDemo(options, demo, environment); });
+        } else {
+            app.SetEnvironment(RunEnvironment(options, nullptr));
+        }
         app.SetSheetFactory(MakeSheet);
-        result = app.Run();
+        app.Run();
+        result = ExitStatusOf(app.GetRunEnd());
     }
     n640::SetResourceProvider(nullptr);
     n640::SetUiHost(nullptr);
@@ -226,16 +262,6 @@ int main(int argc, char** argv) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
         return 0;
     }
-    std::unique_ptr<DemoServer> demo;
-    if (options->demo) {
-        try {
-            demo = std::make_unique<DemoServer>(options->demoState, options->demoDelays);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "n640-setup: the demo home server cannot start: %s\n",
-                         error.what());
-            return kExitDemoFailed;
-        }
-    }
     // The toolkit sees no arguments of ours.
     wxApp::SetInstance(new wxApp);
     int wxArgc = 1;
@@ -248,7 +274,7 @@ int main(int argc, char** argv) {
     n640::InstallToolkitReporting("n640-setup");
     // The desktop session ending in the middle of a write waits for the write's requests.
     n640::DeferTerminationSignals();
-    const int result = RunWizard(*options, std::move(demo));
+    const int result = RunWizard(*options);
     wxEntryCleanup();
     return result;
 }

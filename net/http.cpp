@@ -21,7 +21,7 @@ struct Transfer {
     std::uint8_t* buffer = nullptr;
     std::size_t capacity = 0;
     std::size_t stored = 0;
-    int status = 0;  // status of the latest status line
+    int status = 0;            // status of the latest status line
     bool headersDone = false;  // the final (non-1xx) header block has arrived
     bool stoppedOnPurpose = false;
     bool connected = false;  // a connection to the home server was made

@@ -185,8 +185,8 @@ bool WritePrivateFile(const std::filesystem::path& file, std::span<const std::ui
     }
     Descriptor temp(fd);
     // Fill it, give it its mode and flush it
-    const bool written = WriteAll(temp.Get(), bytes) && ::fchmod(temp.Get(), mode) == 0 &&
-                         ::fsync(temp.Get()) == 0;
+    const bool written =
+        WriteAll(temp.Get(), bytes) && ::fchmod(temp.Get(), mode) == 0 && ::fsync(temp.Get()) == 0;
     const int writeError = errno;
     const bool closed = temp.Close();
     if (!written || !closed) {
@@ -225,10 +225,9 @@ FileReadResult ReadRegularFile(const std::filesystem::path& file, std::size_t li
         ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW)));
     if (!fd.IsOpen()) {
         const int openError = errno;
-        result.status = openError == ENOENT ? FileReadStatus::Missing
-                        : openError == ELOOP || openError == ENXIO
-                            ? FileReadStatus::NotRegularFile
-                            : FileReadStatus::Failed;
+        result.status = openError == ENOENT                        ? FileReadStatus::Missing
+                        : openError == ELOOP || openError == ENXIO ? FileReadStatus::NotRegularFile
+                                                                   : FileReadStatus::Failed;
         result.error = Reason(file, "cannot open", openError);
         return result;
     }

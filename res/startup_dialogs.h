@@ -9,6 +9,10 @@ inline constexpr int IDC_PROG_LINE1 = 1043;   // static text, line 1
 inline constexpr int IDC_PROG_LINE2 = 1044;   // static text, line 2
 inline constexpr int IDC_PROG_BUTTON = 1045;  // "キャンセル"; after a failed search "終了"
 inline constexpr int IDC_PROG_LINE3 = 1046;   // static text, line 3
+// Shown with the failure texts, in place of the bar: search a typed address.
+inline constexpr int IDC_PROG_ADDRESS_LABEL = 1047;   // static text "IPアドレスで探す:"
+inline constexpr int IDC_PROG_ADDRESS = 1049;         // IPv4 address control
+inline constexpr int IDC_PROG_SEARCH_ADDRESS = 1051;  // "探す"
 
 // Child-terminal check dialog "端末確認中・・・".
 inline constexpr int IDD_DLG_CON_STATE = 207;

@@ -493,6 +493,11 @@ void WindowView::Apply(Control& c, std::uint32_t changes) {
     if ((changes & change::Styles) != 0 && c.edit != nullptr) {
         c.edit->SetEditable(!model.HasStyle(style::ReadOnly));
     }
+    // A dialog that moves its default button (the search dialog's "探す") shows it moved
+    if ((changes & change::Styles) != 0 && c.button != nullptr &&
+        model.HasStyle(style::DefaultButton)) {
+        c.button->SetDefault();
+    }
     if ((changes & change::Items) != 0) {
         ApplyItems(c);
         changes |= change::Selection | change::Text;

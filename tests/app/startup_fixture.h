@@ -34,6 +34,10 @@ public:
     using CKrmSetupWizApp::m_hMutex;
     using CKrmSetupWizApp::m_homeServerAddress;
     using CKrmSetupWizApp::m_pSheet;
+    using CKrmSetupWizApp::m_readFailed;
+    using CKrmSetupWizApp::m_verifyFailed;
+    using CKrmSetupWizApp::m_writeDone;
+    using CKrmSetupWizApp::m_writeFailed;
 };
 
 // A sheet with one plain page, standing in for the wizard sheet.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/app_texts.h"
+#include "framework/user_input.h"
 #include "platform/single_instance_lock.h"
 #include "platform/text_encoding.h"
 #include "res/startup_dialogs.h"
@@ -30,6 +31,7 @@ TEST_F(StartupTest, FoundServerLeadsToTheCheckAndTheSheet) {
 
     EXPECT_EQ(app_.Run(), 0);
 
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::Quit);
     EXPECT_EQ(host_.ModalRuns(), (std::vector<int>{IDD_DLG_PROG, IDD_DLG_CON_STATE, 0}));
     EXPECT_TRUE(host_.MessageBoxes().empty());
     EXPECT_EQ(app_.GetHomeServerAddress(), kDemoLoopbackAddress);
@@ -75,6 +77,7 @@ TEST_F(StartupTest, SearchWithoutAnswerEndsTheRunAfterTheFailureTexts) {
 
     app_.Run();
 
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::NotFound);
     EXPECT_EQ(host_.ModalRuns(), std::vector<int>{IDD_DLG_PROG});
     EXPECT_TRUE(host_.MessageBoxes().empty());
     EXPECT_EQ(app_.GetHomeServerAddress(), 0u);
@@ -110,6 +113,7 @@ TEST_F(StartupTest, TypedHostWhereNothingAnswersEndsTheRunAsANotFoundSearch) {
 
     app_.Run();
 
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::NotFound);
     EXPECT_EQ(app_.GetHomeServerAddress(), 0u);
     EXPECT_EQ(sheetsMade_, 0);
     EXPECT_TRUE(Answered("krmnet_update", 0));
@@ -147,6 +151,7 @@ TEST_F(StartupTest, AnswerFromAnotherSenderThanTheTypedHostIsNotTaken) {
 
     app_.Run();
 
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::NotFound);
     EXPECT_EQ(host_.ModalRuns(), std::vector<int>{IDD_DLG_PROG});
     EXPECT_EQ(app_.GetHomeServerAddress(), 0u);
     EXPECT_TRUE(Answered("krmnet_update", 0));
@@ -168,6 +173,7 @@ TEST_F(StartupTest, CancelledCheckEndsTheRunThoughTheServerWasFound) {
 
     app_.Run();
 
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::Quit) << "the user cancelled";
     EXPECT_EQ(host_.ModalRuns(), (std::vector<int>{IDD_DLG_PROG, IDD_DLG_CON_STATE}));
     EXPECT_NE(app_.GetHomeServerAddress(), 0u);
     EXPECT_FALSE(app_.IsTerminalDataValid());
@@ -180,9 +186,13 @@ TEST_F(StartupTest, SecondInstanceEndsSilently) {
     PrepareApp();
     SingleInstanceLock running("APPNAME", dir_.Path());
     ASSERT_TRUE(running.IsHeld());
+    bool started = false;  // what the run needs (the demo's home server) is never started
+    app_.SetEnvironmentStarter([&](AppEnvironment&) { return started = true; });
 
     EXPECT_EQ(app_.Run(), 0);
 
+    EXPECT_FALSE(started);
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::AlreadyRunning);
     EXPECT_TRUE(host_.ModalRuns().empty());
     EXPECT_TRUE(host_.MessageBoxes().empty());
     EXPECT_EQ(server_->RequestLog().size(), 0u);
@@ -205,6 +215,7 @@ TEST_F(StartupTest, TheLockIsHeldDuringTheRunAndReleasedAtExit) {
     app_.Run();
 
     EXPECT_EQ(duringRun, SingleInstanceLock::Status::HeldElsewhere);
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::Quit) << "cancelled while searching";
     EXPECT_EQ(app_.m_hMutex, nullptr);
     EXPECT_TRUE(SingleInstanceLock("APPNAME", dir_.Path()).IsHeld());
 }
@@ -218,6 +229,7 @@ TEST_F(StartupTest, SocketStartFailureIsReportedAndEndsTheRun) {
 
     app_.Run();
 
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::CannotStart);
     ASSERT_EQ(host_.MessageBoxes().size(), 1u);
     EXPECT_EQ(host_.MessageBoxes()[0].text, LoadString(IDS_SOCKET_INIT_FAILED));
     EXPECT_EQ(host_.MessageBoxes()[0].style, MB_OK);
@@ -246,6 +258,143 @@ TEST_F(StartupTest, MissingHelpFileIsReportedOnceBeforeTheSheet) {
     EXPECT_EQ(Cp932ToUtf8(box.text), "N640設定のヘルプファイルが見つかりません。\r\n" + missing);
     EXPECT_EQ(box.style, MB_OK | MB_ICONINFORMATION);
     EXPECT_EQ(sheetsMade_, 1);
+}
+
+// The environment starter (the demo's home server) runs once the lock is held; what it sets
+// is the run's environment, and a starter that fails ends the run before any window.
+TEST_F(StartupTest, TheEnvironmentIsStartedOnceTheLockIsHeld) {
+    StartServer();
+    PrepareApp();
+    AppEnvironment before = LoopbackEnvironment(kDemoLoopbackAddress, 1, 1);  // nothing there
+    before.lockFolder = dir_.Path();
+    app_.SetEnvironment(before);
+    SingleInstanceLock::Status whileStarting = SingleInstanceLock::Status::Unavailable;
+    app_.SetEnvironmentStarter([&](AppEnvironment& environment) {
+        whileStarting = SingleInstanceLock("APPNAME", dir_.Path()).GetStatus();
+        environment = Environment();
+        return true;
+    });
+    ExpectSearchFinds();
+    ExpectCheckPasses();
+    ExpectSheetClosed();
+
+    app_.Run();
+
+    EXPECT_EQ(whileStarting, SingleInstanceLock::Status::HeldElsewhere);
+    EXPECT_EQ(app_.GetHomeServerAddress(), kDemoLoopbackAddress);
+    EXPECT_EQ(sheetsMade_, 1);
+}
+
+TEST_F(StartupTest, AStarterThatFailsEndsTheRunBeforeAnyWindow) {
+    StartServer();
+    PrepareApp();
+    app_.SetEnvironmentStarter([](AppEnvironment&) { return false; });
+
+    app_.Run();
+
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::CannotStart);
+    EXPECT_TRUE(host_.ModalRuns().empty());
+    EXPECT_TRUE(host_.MessageBoxes().empty());
+    EXPECT_EQ(app_.m_hMutex, nullptr);
+}
+
+// A user whose broadcast does not reach the home server types its address in the search
+// dialog: that address alone is searched and the run goes on to the check and the sheet.
+TEST_F(StartupTest, AnAddressTypedAfterAFailedSearchReachesTheSheet) {
+    StartServer();
+    PrepareApp();
+    AppEnvironment environment = Environment();
+    environment.interfaceSource = [] {  // the broadcast reaches nobody
+        return Ipv4InterfaceTable{Ipv4InterfaceTable::Status::Ok,
+                                  {{MakeIpv4(127, 0, 0, 3), 0xFFFFFFFF, "lo"}}};
+    };
+    environment.discovery.noInterfaceDestination = MakeIpv4(127, 0, 0, 3);
+    app_.SetEnvironment(environment);
+    host_.ExpectDialog(IDD_DLG_PROG, [this](CDialog& dialog) {
+        auto& search = dynamic_cast<CDlgProg&>(dialog);
+        host_.Advance(kSearchTick * 28);
+        ASSERT_TRUE(search.HasRunOut());
+        input::AddressEdited(search, IDC_PROG_ADDRESS, kDemoLoopbackAddress, false);
+        host_.Click(search, IDC_PROG_SEARCH_ADDRESS);
+        ASSERT_TRUE(WaitFor([&] { return search.SearchResult().address != 0; }));
+        host_.Advance(kSearchTick);
+        EXPECT_TRUE(search.IsEndRequested());
+    });
+    ExpectCheckPasses();
+    ExpectSheetClosed();
+
+    app_.Run();
+
+    EXPECT_EQ(host_.ModalRuns(), (std::vector<int>{IDD_DLG_PROG, IDD_DLG_CON_STATE, 0}));
+    EXPECT_EQ(app_.GetHomeServerAddress(), kDemoLoopbackAddress);
+    EXPECT_EQ(sheetsMade_, 1);
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::Quit);
+}
+
+TEST_F(StartupTest, ACheckThatRunsOutEndsAsACheckFailure) {
+    HomeServerOptions options;
+    options.readyAfter = std::chrono::hours(1);  // krmnet_read keeps answering "collecting"
+    StartServer(options);
+    PrepareApp();
+    ExpectSearchFinds();
+    host_.ExpectDialog(IDD_DLG_CON_STATE, [this](CDialog& dialog) {
+        auto& check = dynamic_cast<CDlgConState&>(dialog);
+        for (int tick = 0; tick < kTerminalCheckTickLimit; ++tick) {
+            CheckTick(check);
+        }
+        EXPECT_TRUE(check.HasRunOut());
+        host_.Click(dialog, IDC_CON_STATE_BUTTON);
+    });
+
+    app_.Run();
+
+    EXPECT_EQ(app_.GetRunEnd(), RunEnd::CheckFailed);
+    EXPECT_EQ(sheetsMade_, 0);
+}
+
+// Inside the sheet the flags of reading and writing tell how the run ended.
+TEST(RunEndTest, FollowsTheFlagsOfReadingAndWriting) {
+    struct Case {
+        const char* name;
+        void (*arrange)(TestApp&);
+        RunEnd end;
+    };
+    const Case cases[] = {
+        {"quit without writing", [](TestApp&) {}, RunEnd::Quit},
+        {"written", [](TestApp& a) { a.m_writeDone = true; }, RunEnd::Written},
+        {"read failed", [](TestApp& a) { a.m_readFailed = true; }, RunEnd::ReadFailed},
+        {"verification failed", [](TestApp& a) { a.m_verifyFailed = true; }, RunEnd::WriteFailed},
+        {"a write failed, then quit",
+         [](TestApp& a) {
+             a.m_writeFailed = true;
+             a.ClearWriteFailed();  // the page base keeps the sheet open
+         },
+         RunEnd::WriteFailed},
+        {"a write failed, the next one succeeded",
+         [](TestApp& a) {
+             a.m_writeFailed = true;
+             a.ClearWriteFailed();
+             a.m_writeDone = true;
+         },
+         RunEnd::Written},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp app;
+        c.arrange(app);
+        EXPECT_EQ(app.GetRunEnd(), c.end);
+    }
+}
+
+TEST(RunEndTest, EachEndHasItsExitStatus) {
+    const std::pair<RunEnd, int> statuses[] = {
+        {RunEnd::Quit, 0},       {RunEnd::Written, 0},     {RunEnd::CannotStart, 4},
+        {RunEnd::NotFound, 5},   {RunEnd::CheckFailed, 6}, {RunEnd::ReadFailed, 7},
+        {RunEnd::WriteFailed, 8}, {RunEnd::AlreadyRunning, 9},
+    };
+    for (const auto& [end, status] : statuses) {
+        EXPECT_EQ(ExitStatusOf(end), status) << static_cast<int>(end);
+    }
 }
 
 TEST(LoopbackEnvironmentTest, RefusesAddressesOffLoopbackAndTheOneTheTableSkips) {

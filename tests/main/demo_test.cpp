@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/single_instance_lock.h"
 #include "tests/main/gui_test.h"
 #include "tests/sim/child_process.h"
 #include "tests/support/free_port.h"
@@ -118,8 +119,12 @@ TEST(DemoTest, DemoDelayNeedsTheDemoAndAnOperationWithMilliseconds) {
 }
 
 // A state file that holds no settings record ends the demo before any window opens, and is
-// left as it was.
+// left as it was. The demo's home server starts once the display is open and the wizard holds
+// its single-instance lock.
 TEST(DemoTest, DemoStateThatHoldsNoRecordIsRefused) {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+    }
     TempDir folder;
     const std::filesystem::path file = folder.Path() / "state.bin";
     {
@@ -132,6 +137,45 @@ TEST(DemoTest, DemoStateThatHoldsNoRecordIsRefused) {
     EXPECT_NE(child.Errors().find("the demo home server cannot start"), std::string::npos)
         << child.Errors();
     EXPECT_EQ(std::filesystem::file_size(file), std::string("not a record").size());
+}
+
+// With one wizard running, a second demo ends at once with its own exit status, before its
+// home server starts: it creates no state file.
+TEST(DemoTest, ARefusedSecondStartCreatesNothing) {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+    }
+    TempDir runtime;
+    SingleInstanceLock running("APPNAME", runtime.Path());  // the first wizard
+    ASSERT_TRUE(running.IsHeld());
+    const std::filesystem::path state = runtime.Path() / "new-state.bin";
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> savedRuntime =
+        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    ChildProcess child(BuiltProgram("n640-setup"), {"--demo", "--demo-state", state.string()});
+    if (savedRuntime) {
+        setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    EXPECT_EQ(ReadAll(child), "");
+    EXPECT_EQ(child.Wait(), 9);
+    EXPECT_EQ(child.Errors().find("demo home server"), std::string::npos) << child.Errors();
+    EXPECT_FALSE(std::filesystem::exists(state));
+}
+
+TEST(DemoTest, HelpListsTheExitStatuses) {
+    ChildProcess child(BuiltProgram("n640-setup"), {"--help"});
+    const std::string text = ReadAll(child);
+    EXPECT_EQ(child.Wait(), 0);
+    for (const char* line :
+         {"Exit status:", "  0  the settings were written and verified, or you quit",
+          "  5  no home server was found", "  6  the child-unit check failed",
+          "  7  the settings could not be read", "  8  the settings could not be written",
+          "  9  another n640-setup is running"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
 }
 
 // The demo on the test's display: search, check, then the sheet with the TOP page, whose

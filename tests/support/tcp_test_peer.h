@@ -37,7 +37,8 @@ struct TcpPeerAnswer {
 class TcpTestPeer {
 public:
     // `behaviour` gets the request's path and body and says what to answer.
-    using Behaviour = std::function<TcpPeerAnswer(const std::string& path, const std::string& body)>;
+    using Behaviour =
+        std::function<TcpPeerAnswer(const std::string& path, const std::string& body)>;
 
     explicit TcpTestPeer(Behaviour behaviour);
     ~TcpTestPeer();  // stops serving and closes every connection it keeps
