@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -137,6 +138,22 @@ TEST(DemoTest, DemoStateThatHoldsNoRecordIsRefused) {
     EXPECT_NE(child.Errors().find("the demo home server cannot start"), std::string::npos)
         << child.Errors();
     EXPECT_EQ(std::filesystem::file_size(file), std::string("not a record").size());
+}
+
+// A FIFO given as the state file is refused at once (reading it would wait for a writer).
+TEST(DemoTest, DemoStateThatIsAFifoIsRefusedAtOnce) {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+    }
+    TempDir folder;
+    const std::filesystem::path fifo = folder.Path() / "state.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ChildProcess child(BuiltProgram("n640-setup"), {"--demo", "--demo-state", fifo.string()});
+    EXPECT_EQ(ReadAll(child), "");
+    EXPECT_EQ(child.Wait(), 4);
+    EXPECT_NE(child.Errors().find(fifo.string() + ": is a FIFO, not a regular file"),
+              std::string::npos)
+        << child.Errors();
 }
 
 // With one wizard running, a second demo ends at once with its own exit status, before its
