@@ -225,6 +225,10 @@ public:
     // Both end the program first when a request to end it is being held (WriteSettings).
     void ShowErrorList(int textId);
 
+    // The tests' seam: opens the protected state and stages below to the test support
+    // (tests/support/wiz_app_seam.h, the one place that defines it). The program never uses it.
+    struct TestSeam;
+
 protected:
     // Start-up stages (app/startup.cpp). Each runs its modal window; false ends the run.
     bool SearchHomeServer();

@@ -5,22 +5,11 @@
 #include <string>
 
 #include "app/krm_setup_wiz_app.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace {
 
-// Gives tests the hand that reading the record has on the model.
-class TestApp : public CKrmSetupWizApp {
-public:
-    void SetReadAccessUri(const std::string& uri) { m_web.accessUri = uri; }
-    void SetReadUnitNames(const UnitNamesArray& names) { m_unitNames = names; }
-    const UnitStateArray& UnitStates() const { return m_unitState; }
-    const auto& ExtraEntryNames() const { return m_extraEntryName; }
-    const auto& TerminalAnswer() const { return m_terminalAnswer; }
-    int InternalClassAsRead() const { return m_internalClassAsRead; }
-    const NetworkSettings& NetworkAsRead() const { return m_networkAsRead; }
-    bool NetworkChanged() const { return m_networkChanged; }
-    void FailWrite() { m_writeFailed = true; }
-};
+using n640::testing::Seam;
 
 ChildUnitNames Names(int registered, const std::string& prefix, int mailEnabled) {
     ChildUnitNames names;
@@ -43,7 +32,8 @@ MailSendSettings CompleteMail() {
 }
 
 TEST(SettingsModelTest, StartsEmptyWithTheFirstApplianceSelected) {
-    const TestApp app;
+    CKrmSetupWizApp fresh;
+    const CKrmSetupWizApp& app = fresh;
     EXPECT_EQ(app.GetUnitNames(), UnitNamesArray{});
     EXPECT_EQ(app.GetUnitStates(), UnitStateArray{});
     EXPECT_EQ(app.GetNetworkSettings(), NetworkSettings{});
@@ -51,16 +41,16 @@ TEST(SettingsModelTest, StartsEmptyWithTheFirstApplianceSelected) {
     EXPECT_EQ(app.GetMailSendSettings(), MailSendSettings{});
     EXPECT_EQ(app.GetDdnsSettings(), DdnsSettings{});
     EXPECT_EQ(app.GetWebSettings(), WebSettings{});
-    EXPECT_EQ(app.NetworkAsRead(), NetworkSettings{});
-    EXPECT_EQ(app.InternalClassAsRead(), 0);
+    EXPECT_EQ(Seam(fresh).networkAsRead, NetworkSettings{});
+    EXPECT_EQ(Seam(fresh).internalClassAsRead, 0);
     EXPECT_EQ(app.GetHomeServerAddress(), 0u);
-    EXPECT_FALSE(app.NetworkChanged());
-    for (const auto& unit : app.ExtraEntryNames()) {
+    EXPECT_FALSE(Seam(fresh).networkChanged);
+    for (const auto& unit : Seam(fresh).extraEntryName) {
         for (const std::string& name : unit) {
             EXPECT_TRUE(name.empty());
         }
     }
-    for (const auto byte : app.TerminalAnswer()) {
+    for (const auto byte : Seam(fresh).terminalAnswer) {
         EXPECT_EQ(byte, 0);
     }
     EXPECT_EQ(app.GetSelectedAppliance(), (SelectedAppliance{1, 1}));
@@ -74,12 +64,12 @@ TEST(SettingsModelTest, StartsEmptyWithTheFirstApplianceSelected) {
 }
 
 TEST(SettingsModelTest, UnitNamesAreReplacedOnlyForUnitsThatAreNowRegistered) {
-    TestApp app;
+    CKrmSetupWizApp app;
     UnitNamesArray read;
     for (int u = 0; u < kChildUnitCount; ++u) {
         read[u] = Names(1, "read" + std::to_string(u) + "-", 1);
     }
-    app.SetReadUnitNames(read);
+    Seam(app).unitNames = read;
 
     UnitNamesArray page;
     page[0] = Names(0, "page0-", 0);  // unregistered: names stay
@@ -114,7 +104,7 @@ TEST(SettingsModelTest, UnitNamesAreReplacedOnlyForUnitsThatAreNowRegistered) {
 }
 
 TEST(SettingsModelTest, UnitSelectionLeavesTheMailTimingAlone) {
-    TestApp app;
+    CKrmSetupWizApp app;
     UnitStateArray timing;
     for (ChildUnitState& unit : timing) {
         unit.mailInterval.fill(-1);
@@ -150,7 +140,7 @@ TEST(SettingsModelTest, UnitSelectionLeavesTheMailTimingAlone) {
 }
 
 TEST(SettingsModelTest, MailTimingKeepsTheRecordWidths) {
-    TestApp app;
+    CKrmSetupWizApp app;
     UnitStateArray states;
     states[3].mailInterval[14] = -1;   // 0xFF: 停止
     states[3].silenceHours[14] = 255;  // full unsigned byte
@@ -166,7 +156,7 @@ TEST(SettingsModelTest, MailTimingKeepsTheRecordWidths) {
 }
 
 TEST(SettingsModelTest, WholeGroupsCopyEveryField) {
-    TestApp app;
+    CKrmSetupWizApp app;
     NetworkSettings network{1,          0xC0A8000A, 0xFFFFFF00,       0xC0A80001, 0,
                             0x08080808, 0x08080404, "ntp.example.jp", 1};
     PopSettings pop{"cmd@example.jp", "\x83\x70\x83\x58", "pop.example.jp", 110, "user", "pw", 15};
@@ -187,8 +177,8 @@ TEST(SettingsModelTest, WholeGroupsCopyEveryField) {
 }
 
 TEST(SettingsModelTest, WebSettingsKeepTheAccessTextThatWasRead) {
-    TestApp app;
-    app.SetReadAccessUri("example.jp:8080/n640");
+    CKrmSetupWizApp app;
+    Seam(app).web.accessUri = "example.jp:8080/n640";
     WebSettings page;
     page.webPassword = "abcd";
     page.pingInterval = 1440;
@@ -252,7 +242,7 @@ TEST(SettingsModelTest, IsMailConfigured) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestApp app;
+        CKrmSetupWizApp app;
         MailSendSettings mail = CompleteMail();
         c.change(mail);
         app.SetMailSendSettings(mail);
@@ -274,7 +264,7 @@ TEST(SettingsModelTest, SelectedApplianceAcceptsOnlyUnitsOneToFourAndAppliancesO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestApp app;
+        CKrmSetupWizApp app;
         ASSERT_TRUE(app.SetSelectedAppliance(3, 2));
         EXPECT_EQ(app.SetSelectedAppliance(c.unit, c.appliance), c.accepted);
         const SelectedAppliance expected =
@@ -284,8 +274,8 @@ TEST(SettingsModelTest, SelectedApplianceAcceptsOnlyUnitsOneToFourAndAppliancesO
 }
 
 TEST(SettingsModelTest, ClearWriteFailed) {
-    TestApp app;
-    app.FailWrite();
+    CKrmSetupWizApp app;
+    Seam(app).writeFailed = true;
     EXPECT_TRUE(app.IsWriteFailed());
     app.ClearWriteFailed();
     EXPECT_FALSE(app.IsWriteFailed());

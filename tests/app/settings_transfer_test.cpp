@@ -26,26 +26,12 @@
 #include "tests/support/manual_clock.h"
 #include "tests/support/tcp_test_peer.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class TestApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::GetModelGroups;
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_internalClassAsRead;
-    using CKrmSetupWizApp::m_network;
-    using CKrmSetupWizApp::m_networkAsRead;
-    using CKrmSetupWizApp::m_networkChanged;
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::m_unitNames;
-    using CKrmSetupWizApp::m_unitState;
-    using CKrmSetupWizApp::m_web;
-    using CKrmSetupWizApp::m_writeFailed;
-};
 
 DialogTemplate PageTemplate() {
     DialogTemplate page;
@@ -174,7 +160,7 @@ protected:
         environment.clock = &wallClock_;
         environment.backupFolder = backupDir_.Path();
         app_.SetEnvironment(environment);
-        app_.m_homeServerAddress = kLoopbackAddress;
+        Seam(app_).homeServerAddress = kLoopbackAddress;
     }
 
     // HTTP operations the emulator has answered, oldest first, once at least `count` are
@@ -205,7 +191,7 @@ protected:
         TestSheet sheet;
         bool ended = false;
         host.ExpectSheet([&](CPropertySheet& running) {
-            app_.m_pSheet = &running;
+            Seam(app_).sheet = &running;
             step();
             host.RunPosted();
             ended = running.IsEndRequested();
@@ -214,7 +200,7 @@ protected:
             }
         });
         sheet.DoModal();
-        app_.m_pSheet = nullptr;
+        Seam(app_).sheet = nullptr;
         return ended;
     }
 
@@ -243,7 +229,7 @@ protected:
     ManualClock httpClock_;
     TempDir backupDir_;
     std::unique_ptr<HomeServerEmulator> server_;
-    TestApp app_;
+    CKrmSetupWizApp app_;
 };
 
 constexpr UINT kWarning = MB_OK | MB_ICONEXCLAMATION;
@@ -254,7 +240,7 @@ TEST_F(SettingsTransferTest, FullReadFillsTheModelAndTheAccessText) {
     HomeServerOptions options;
     options.accessText = "203.0.113.10:8080";
     StartServer(options);
-    app_.m_unitState[0].unitKind = kUnitKindRfSensor;  // from the child-terminal check
+    Seam(app_).unitState[0].unitKind = kUnitKindRfSensor;  // from the child-terminal check
 
     ReadFromServer();
     EXPECT_EQ(Operations(2), (std::vector<std::string>{"read", "uri_read"}));
@@ -264,12 +250,12 @@ TEST_F(SettingsTransferTest, FullReadFillsTheModelAndTheAccessText) {
     const Bytes record = ServerRecord();
     ASSERT_EQ(DecodeSettings(record.data(), record.size(), expected), 0);
     expected.web.accessUri = "203.0.113.10:8080";
-    EXPECT_EQ(app_.GetModelGroups(), expected);
+    EXPECT_EQ(Seam(app_).GetModelGroups(), expected);
 
     const SettingsRecordData data = ServerData();
-    EXPECT_EQ(app_.m_unitNames[0].applianceName[0], data.entryName[0][0]);
-    EXPECT_EQ(app_.m_network.ipAddress, data.addressing.ipAddress);
-    EXPECT_EQ(app_.m_networkAsRead, app_.m_network);
+    EXPECT_EQ(Seam(app_).unitNames[0].applianceName[0], data.entryName[0][0]);
+    EXPECT_EQ(Seam(app_).network.ipAddress, data.addressing.ipAddress);
+    EXPECT_EQ(Seam(app_).networkAsRead, Seam(app_).network);
     EXPECT_FALSE(app_.IsReadFailed());
 }
 
@@ -278,7 +264,7 @@ TEST_F(SettingsTransferTest, AccessTextIsCutTo41Bytes) {
     options.accessText = std::string(41, 'a') + "bcdef";
     StartServer(options);
     ReadFromServer();
-    EXPECT_EQ(app_.m_web.accessUri, std::string(41, 'a'));
+    EXPECT_EQ(Seam(app_).web.accessUri, std::string(41, 'a'));
 }
 
 TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
@@ -301,7 +287,7 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUiHost caseHost;  // a fresh record of message boxes
-        TestApp app;
+        CKrmSetupWizApp app;
         std::unique_ptr<HomeServerEmulator> emulator;
         std::unique_ptr<ScriptedHomeServer> fixed;
         std::uint16_t port = 0;
@@ -331,14 +317,14 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
         environment.http.attemptLimit = std::chrono::milliseconds(300);
         environment.http.clock = &httpClock_;
         app.SetEnvironment(environment);
-        app.m_homeServerAddress = kLoopbackAddress;
-        app.m_web.accessUri = "kept";
-        const SettingsModelGroups before = app.GetModelGroups();
+        Seam(app).homeServerAddress = kLoopbackAddress;
+        Seam(app).web.accessUri = "kept";
+        const SettingsModelGroups before = Seam(app).GetModelGroups();
 
         TestSheet sheet;
         bool closed = false;
         caseHost.ExpectSheet([&](CPropertySheet& running) {
-            app.m_pSheet = &running;
+            Seam(app).sheet = &running;
             EXPECT_FALSE(app.ReadSettings());
             EXPECT_FALSE(running.IsEndRequested());  // a posted request, handled later
             caseHost.RunPosted();
@@ -347,7 +333,7 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
         EXPECT_EQ(sheet.DoModal(), IDCANCEL);
         EXPECT_TRUE(closed);
         EXPECT_TRUE(app.IsReadFailed());
-        EXPECT_EQ(app.GetModelGroups(), before);
+        EXPECT_EQ(Seam(app).GetModelGroups(), before);
         if (fixed) {
             EXPECT_EQ(fixed->Notes().size(), 1u) << "no uri_read after an invalid record";
         }
@@ -367,17 +353,17 @@ TEST_F(SettingsTransferTest, FailedAccessTextReadIsShownAndReadingGoesOn) {
     HomeServerOptions options;
     options.statuses[HomeServerOperation::kUriRead] = 404;
     StartServer(options);
-    app_.m_web.accessUri = "kept";
+    Seam(app_).web.accessUri = "kept";
     EXPECT_FALSE(InSheet([this] { EXPECT_TRUE(app_.ReadSettings()); }));
     ExpectOneBox(IDS_URI_READ_FAILED_CAPTION, IDS_URI_READ_FAILED, kWarning);
-    EXPECT_EQ(app_.m_web.accessUri, "kept");
-    EXPECT_EQ(app_.m_network.ipAddress, ServerData().addressing.ipAddress);
+    EXPECT_EQ(Seam(app_).web.accessUri, "kept");
+    EXPECT_EQ(Seam(app_).network.ipAddress, ServerData().addressing.ipAddress);
     EXPECT_FALSE(app_.IsReadFailed());
 }
 
 TEST_F(SettingsTransferTest, WithoutAddressNothingIsRead) {
     StartServer();
-    app_.m_homeServerAddress = 0;
+    Seam(app_).homeServerAddress = 0;
     EXPECT_FALSE(app_.ReadSettings());
     EXPECT_TRUE(NoMoreRequestsThan(0));
     EXPECT_TRUE(host.MessageBoxes().empty());
@@ -404,15 +390,15 @@ TEST_F(SettingsTransferTest, WriteReleasesRfDevicesThenSendsVerifiesAndCloses) {
     ReadFromServer();
     // The maintenance page cleared "keep" of unit 2, entry 3 (an RF unit) and of unit 1,
     // entry 1 (a power-tap unit: nothing to release there).
-    for (ChildUnitState& state : app_.m_unitState) {
+    for (ChildUnitState& state : Seam(app_).unitState) {
         state.entryRegistered = {1, 1, 1, 1, 1};
         state.entryKeep = {1, 1, 1, 1, 1};
     }
-    app_.m_unitState[0].unitKind = kUnitKindPowerTap;
-    app_.m_unitState[0].entryKeep[0] = 0;
-    app_.m_unitState[1].unitKind = kUnitKindRfSensor;
-    app_.m_unitState[1].entryKeep[2] = 0;
-    app_.m_network.ntpServer = "ntp.changed.example.jp";
+    Seam(app_).unitState[0].unitKind = kUnitKindPowerTap;
+    Seam(app_).unitState[0].entryKeep[0] = 0;
+    Seam(app_).unitState[1].unitKind = kUnitKindRfSensor;
+    Seam(app_).unitState[1].entryKeep[2] = 0;
+    Seam(app_).network.ntpServer = "ntp.changed.example.jp";
 
     EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
     // One release (the order of the requests is checked with the scripted server below).
@@ -428,7 +414,7 @@ TEST_F(SettingsTransferTest, WriteReleasesRfDevicesThenSendsVerifiesAndCloses) {
     EXPECT_TRUE(app_.IsWriteDone());
     EXPECT_FALSE(app_.IsWriteFailed());
     EXPECT_FALSE(app_.IsVerifyFailed());
-    EXPECT_FALSE(app_.m_networkChanged);
+    EXPECT_FALSE(Seam(app_).networkChanged);
 
     // The home server holds the model, with the PC clock of the moment of writing.
     const Bytes stored = server_->Record();
@@ -450,15 +436,15 @@ TEST_F(SettingsTransferTest, ReleasesGoOutBeforeTheRecordInUnitAndEntryOrder) {
     ScriptedHomeServer server(ServerRecord());
     UseServerPort(server.Port());
     ReadFromServer();
-    for (ChildUnitState& state : app_.m_unitState) {
+    for (ChildUnitState& state : Seam(app_).unitState) {
         state.unitKind = kUnitKindRfSensor;
         state.entryRegistered = {1, 1, 1, 1, 1, 1, 1};
         state.entryKeep = {1, 1, 1, 1, 1, 0, 0};  // entries 5..14 are never released
     }
-    app_.m_unitState[1].entryKeep[2] = 0;
-    app_.m_unitState[3].entryKeep[0] = 0;
-    app_.m_unitState[3].entryRegistered[4] = 0;  // differs the other way: released as well
-    app_.m_unitState[3].entryKeep[4] = 1;
+    Seam(app_).unitState[1].entryKeep[2] = 0;
+    Seam(app_).unitState[3].entryKeep[0] = 0;
+    Seam(app_).unitState[3].entryRegistered[4] = 0;  // differs the other way: released as well
+    Seam(app_).unitState[3].entryKeep[4] = 1;
 
     EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
     Bytes sent;
@@ -478,7 +464,7 @@ TEST_F(SettingsTransferTest, ReleasesGoOutBeforeTheRecordInUnitAndEntryOrder) {
 TEST_F(SettingsTransferTest, NoRfUnitNoRelease) {
     StartServer();
     ReadFromServer();
-    for (ChildUnitState& state : app_.m_unitState) {
+    for (ChildUnitState& state : Seam(app_).unitState) {
         state.unitKind = kUnitKindRemote;
         state.entryRegistered.fill(1);
         state.entryKeep.fill(0);
@@ -524,14 +510,14 @@ TEST_F(SettingsTransferTest, ChangingOnlyTheInternalClassSkipsTheReadBack) {
     options.statuses[HomeServerOperation::kSetting] = 200;  // a read-back would differ
     StartServer(options);
     ReadFromServer();
-    app_.m_network.internalClassB = 1;
+    Seam(app_).network.internalClassB = 1;
 
     EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
     EXPECT_EQ(Operations(3), (std::vector<std::string>{"read", "uri_read", "setting"}));
     EXPECT_TRUE(NoMoreRequestsThan(3));
     ExpectOneBox(IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE, MB_OK);
     EXPECT_TRUE(app_.IsWriteDone());
-    EXPECT_FALSE(app_.m_networkChanged);
+    EXPECT_FALSE(Seam(app_).networkChanged);
 }
 
 TEST_F(SettingsTransferTest, AfterANetworkChangeAnUnansweredReadBackCountsAsSuccess) {
@@ -540,24 +526,24 @@ TEST_F(SettingsTransferTest, AfterANetworkChangeAnUnansweredReadBackCountsAsSucc
     StartServer(options);
     // The model as read earlier (the read itself would now go unanswered).
     const Bytes record = ServerRecord();
-    SettingsModelGroups groups = app_.GetModelGroups();
+    SettingsModelGroups groups = Seam(app_).GetModelGroups();
     ASSERT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
-    app_.m_unitState = groups.unitState;
-    app_.m_networkAsRead = groups.networkAsRead;
-    app_.m_network = groups.network;
-    app_.m_internalClassAsRead = groups.internalClassAsRead;
-    app_.m_network.ipAddress += 1;
+    Seam(app_).unitState = groups.unitState;
+    Seam(app_).networkAsRead = groups.networkAsRead;
+    Seam(app_).network = groups.network;
+    Seam(app_).internalClassAsRead = groups.internalClassAsRead;
+    Seam(app_).network.ipAddress += 1;
     ASSERT_TRUE(app_.IsNetworkChanged());
 
     EXPECT_TRUE(InSheet([this] { app_.WriteSettings(); }));
-    EXPECT_TRUE(app_.m_networkChanged);
+    EXPECT_TRUE(Seam(app_).networkChanged);
     EXPECT_TRUE(app_.IsWriteDone());
     ExpectOneBox(IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE, MB_OK);
     // The record arrived.
     SettingsModelGroups stored;
     const Bytes held = server_->Record();
     ASSERT_EQ(DecodeSettings(held.data(), held.size(), stored), 0);
-    EXPECT_EQ(stored.network.ipAddress, app_.m_network.ipAddress);
+    EXPECT_EQ(stored.network.ipAddress, Seam(app_).network.ipAddress);
 }
 
 // After a change of the home server's address only a read-back that finds nothing at the old
@@ -595,7 +581,7 @@ TEST_F(SettingsTransferTest, AfterANetworkChangeOnlyAMissingHomeServerCountsAsMo
             }
             return c.readBack;
         });
-        TestApp app;
+        CKrmSetupWizApp app;
         AppEnvironment environment;
         environment.http.port = peer.Port();
         environment.http.attemptLimit = std::chrono::milliseconds(300);
@@ -604,15 +590,15 @@ TEST_F(SettingsTransferTest, AfterANetworkChangeOnlyAMissingHomeServerCountsAsMo
         environment.clock = &wallClock_;
         environment.backupFolder = backupDir_.Path();
         app.SetEnvironment(environment);
-        app.m_homeServerAddress = kLoopbackAddress;
+        Seam(app).homeServerAddress = kLoopbackAddress;
         // The model as read earlier, then the address changed from fixed to DHCP.
-        SettingsModelGroups groups = app.GetModelGroups();
+        SettingsModelGroups groups = Seam(app).GetModelGroups();
         ASSERT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
-        app.m_unitState = groups.unitState;
-        app.m_networkAsRead = groups.networkAsRead;
-        app.m_network = groups.network;
-        app.m_internalClassAsRead = groups.internalClassAsRead;
-        app.m_network.dhcp = app.m_network.dhcp == 0 ? 1 : 0;
+        Seam(app).unitState = groups.unitState;
+        Seam(app).networkAsRead = groups.networkAsRead;
+        Seam(app).network = groups.network;
+        Seam(app).internalClassAsRead = groups.internalClassAsRead;
+        Seam(app).network.dhcp = Seam(app).network.dhcp == 0 ? 1 : 0;
         ASSERT_TRUE(app.IsNetworkChanged());
 
         app.WriteSettings();
@@ -682,7 +668,7 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUiHost caseHost;
-        TestApp app;
+        CKrmSetupWizApp app;
         HomeServerOptions options = c.options;
         options.bindAddress = "127.0.0.1";
         options.udpPort = 0;
@@ -696,10 +682,10 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
         environment.http.clock = &httpClock_;
         environment.clock = &wallClock_;
         app.SetEnvironment(environment);
-        app.m_homeServerAddress = c.withAddress ? kLoopbackAddress : 0;
+        Seam(app).homeServerAddress = c.withAddress ? kLoopbackAddress : 0;
         if (c.rfRelease) {
-            app.m_unitState[0].unitKind = kUnitKindRfSensor;
-            app.m_unitState[0].entryRegistered[0] = 1;
+            Seam(app).unitState[0].unitKind = kUnitKindRfSensor;
+            Seam(app).unitState[0].entryRegistered[0] = 1;
         }
 
         caseHost.ExpectDialog(165, [&](CDialog& dialog) {
@@ -722,8 +708,8 @@ TEST_F(SettingsTransferTest, WriteErrorsAreListedAndTheNextPressWritesAgain) {
         StartServer();
         environment.http.port = server_->Ports().http;
         app.SetEnvironment(environment);
-        app.m_homeServerAddress = kLoopbackAddress;
-        app.m_unitState[0].entryRegistered[0] = 0;
+        Seam(app).homeServerAddress = kLoopbackAddress;
+        Seam(app).unitState[0].entryRegistered[0] = 0;
         app.WriteSettings();
         EXPECT_TRUE(app.IsWriteDone());
         EXPECT_FALSE(app.IsWriteFailed());

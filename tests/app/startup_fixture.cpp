@@ -1,7 +1,5 @@
 #include "tests/app/startup_fixture.h"
 
-#include <fstream>
-
 #include "res/resources.h"
 #include "res/startup_dialogs.h"
 
@@ -46,22 +44,12 @@ void StartupTest::StartServer(HomeServerOptions options) {
 }
 
 AppEnvironment StartupTest::Environment() {
-    AppEnvironment environment =
-        LoopbackEnvironment(kDemoLoopbackAddress, ports_.udp, ports_.http);
-    environment.http.attemptLimit = std::chrono::milliseconds(500);
-    environment.http.retryPause = std::chrono::milliseconds(10);
-    environment.http.attempts = 2;
-    environment.http.clock = &httpClock_;
-    environment.lockFolder = dir_.Path();
-    environment.clock = &waitClock_;
-    return environment;
+    return ScriptedStartupEnvironment(ports_, waitClock_, httpClock_, dir_.Path());
 }
 
 void StartupTest::PrepareApp() {
     app_.SetEnvironment(Environment());
-    const std::filesystem::path help = dir_.Path() / "n640-setup.html";
-    std::ofstream(help) << "<html></html>\n";
-    app_.m_pszHelpFilePath = help.string();
+    app_.m_pszHelpFilePath = WriteHelpPage(dir_.Path());
     app_.SetSheetFactory([this](const std::string& caption) {
         ++sheetsMade_;
         sheetCaption_ = caption;
@@ -70,18 +58,11 @@ void StartupTest::PrepareApp() {
 }
 
 void StartupTest::ExpectSearchFinds() {
-    host_.ExpectDialog(IDD_DLG_PROG, [this](CDialog& dialog) {
-        auto& search = dynamic_cast<CDlgProg&>(dialog);
-        ASSERT_TRUE(WaitFor([&] { return search.SearchResult().address != 0; }));
-        host_.Advance(kSearchTick);
-        EXPECT_TRUE(search.IsEndRequested());
-    });
+    testing::ExpectSearchFinds(host_);
 }
 
 void StartupTest::ExpectCheckPasses(int maxTicks) {
-    host_.ExpectDialog(IDD_DLG_CON_STATE, [this, maxTicks](CDialog& dialog) {
-        EXPECT_NE(CheckTicksUntilEnd(dynamic_cast<CDlgConState&>(dialog), maxTicks), 0);
-    });
+    testing::ExpectCheckPasses(host_, maxTicks);
 }
 
 void StartupTest::ExpectSheetClosed() {
@@ -89,18 +70,11 @@ void StartupTest::ExpectSheetClosed() {
 }
 
 void StartupTest::CheckTick(CDlgConState& check) {
-    ASSERT_TRUE(WaitFor([&] { return !check.IsWorkerRunning(); }));
-    host_.Advance(kCheckTick);
+    testing::CheckTick(host_, check);
 }
 
 int StartupTest::CheckTicksUntilEnd(CDlgConState& check, int maxTicks) {
-    for (int tick = 1; tick <= maxTicks; ++tick) {
-        CheckTick(check);
-        if (check.IsEndRequested()) {
-            return tick;
-        }
-    }
-    return 0;
+    return testing::CheckTicksUntilEnd(host_, check, maxTicks);
 }
 
 int StartupTest::Requests(const std::string& name) const {

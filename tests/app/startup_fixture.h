@@ -1,9 +1,10 @@
 #pragma once
 // A wizard start-up against the home-server emulator on loopback, driven by the scripted
-// backend: the emulator listens on 127.0.0.2 with free ports, the application's interface
-// table lists only 127.0.0.2/32 and the pass without interfaces goes there too, so no probe
-// and no request leaves loopback. Dialog timers run on the backend's manual clock; HTTP
-// attempts are short; the single-instance lock lives in a temporary folder.
+// backend (the run itself: tests/support/scripted_startup.h): the emulator listens on
+// 127.0.0.2 with free ports, the application's interface table lists only 127.0.0.2/32 and the
+// pass without interfaces goes there too, so no probe and no request leaves loopback. Dialog timers
+// run on the backend's manual clock; HTTP attempts are short; the single-instance lock lives in a
+// temporary folder.
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,11 @@
 #include "sim/home_server_emulator.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/scripted_startup.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
-
-inline constexpr std::chrono::milliseconds kSearchTick{250};
-inline constexpr std::chrono::milliseconds kCheckTick{500};
-
-// The application with its protected state open to the tests.
-class TestApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_hMutex;
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::m_readFailed;
-    using CKrmSetupWizApp::m_verifyFailed;
-    using CKrmSetupWizApp::m_writeDone;
-    using CKrmSetupWizApp::m_writeFailed;
-};
 
 // A sheet with one plain page, standing in for the wizard sheet.
 class OnePageSheet : public CPropertySheet {
@@ -84,7 +72,7 @@ protected:
     TempDir dir_;
     std::unique_ptr<HomeServerEmulator> server_;
     HomeServerPorts ports_;
-    TestApp app_;
+    CKrmSetupWizApp app_;
     int sheetsMade_ = 0;
     std::string sheetCaption_;
 };

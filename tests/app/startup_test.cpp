@@ -24,7 +24,7 @@ TEST_F(StartupTest, FoundServerLeadsToTheCheckAndTheSheet) {
     bool sheetWasTheOwner = false;
     bool stacked = true;
     host_.ExpectSheet([&](CPropertySheet& sheet) {
-        sheetWasTheOwner = app_.m_pSheet == &sheet;
+        sheetWasTheOwner = Seam(app_).sheet == &sheet;
         stacked = sheet.StackedTabs();
         host_.PressButton(sheet, IDCANCEL);
     });
@@ -38,7 +38,7 @@ TEST_F(StartupTest, FoundServerLeadsToTheCheckAndTheSheet) {
     EXPECT_EQ(sheetCaption_, AppTitleText());
     EXPECT_TRUE(sheetWasTheOwner);
     EXPECT_FALSE(stacked);
-    EXPECT_EQ(app_.m_pSheet, nullptr);
+    EXPECT_EQ(Seam(app_).sheet, nullptr);
 }
 
 // The emulator's units: RF sensor, power tap, remote control, none; five appliances each.
@@ -216,7 +216,7 @@ TEST_F(StartupTest, TheLockIsHeldDuringTheRunAndReleasedAtExit) {
 
     EXPECT_EQ(duringRun, SingleInstanceLock::Status::HeldElsewhere);
     EXPECT_EQ(app_.GetRunEnd(), RunEnd::Quit) << "cancelled while searching";
-    EXPECT_EQ(app_.m_hMutex, nullptr);
+    EXPECT_EQ(Seam(app_).singleInstanceLock, nullptr);
     EXPECT_TRUE(SingleInstanceLock("APPNAME", dir_.Path()).IsHeld());
 }
 
@@ -295,7 +295,7 @@ TEST_F(StartupTest, AStarterThatFailsEndsTheRunBeforeAnyWindow) {
     EXPECT_EQ(app_.GetRunEnd(), RunEnd::CannotStart);
     EXPECT_TRUE(host_.ModalRuns().empty());
     EXPECT_TRUE(host_.MessageBoxes().empty());
-    EXPECT_EQ(app_.m_hMutex, nullptr);
+    EXPECT_EQ(Seam(app_).singleInstanceLock, nullptr);
 }
 
 // A user whose broadcast does not reach the home server types its address in the search
@@ -356,31 +356,32 @@ TEST_F(StartupTest, ACheckThatRunsOutEndsAsACheckFailure) {
 TEST(RunEndTest, FollowsTheFlagsOfReadingAndWriting) {
     struct Case {
         const char* name;
-        void (*arrange)(TestApp&);
+        void (*arrange)(CKrmSetupWizApp&);
         RunEnd end;
     };
     const Case cases[] = {
-        {"quit without writing", [](TestApp&) {}, RunEnd::Quit},
-        {"written", [](TestApp& a) { a.m_writeDone = true; }, RunEnd::Written},
-        {"read failed", [](TestApp& a) { a.m_readFailed = true; }, RunEnd::ReadFailed},
-        {"verification failed", [](TestApp& a) { a.m_verifyFailed = true; }, RunEnd::WriteFailed},
+        {"quit without writing", [](CKrmSetupWizApp&) {}, RunEnd::Quit},
+        {"written", [](CKrmSetupWizApp& a) { Seam(a).writeDone = true; }, RunEnd::Written},
+        {"read failed", [](CKrmSetupWizApp& a) { Seam(a).readFailed = true; }, RunEnd::ReadFailed},
+        {"verification failed", [](CKrmSetupWizApp& a) { Seam(a).verifyFailed = true; },
+         RunEnd::WriteFailed},
         {"a write failed, then quit",
-         [](TestApp& a) {
-             a.m_writeFailed = true;
+         [](CKrmSetupWizApp& a) {
+             Seam(a).writeFailed = true;
              a.ClearWriteFailed();  // the page base keeps the sheet open
          },
          RunEnd::WriteFailed},
         {"a write failed, the next one succeeded",
-         [](TestApp& a) {
-             a.m_writeFailed = true;
+         [](CKrmSetupWizApp& a) {
+             Seam(a).writeFailed = true;
              a.ClearWriteFailed();
-             a.m_writeDone = true;
+             Seam(a).writeDone = true;
          },
          RunEnd::Written},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestApp app;
+        CKrmSetupWizApp app;
         c.arrange(app);
         EXPECT_EQ(app.GetRunEnd(), c.end);
     }

@@ -29,7 +29,7 @@ protected:
             adjust(environment);
         }
         app_.SetEnvironment(environment);
-        app_.m_homeServerAddress = kDemoLoopbackAddress;
+        Seam(app_).homeServerAddress = kDemoLoopbackAddress;
         CDlgConState check(app_, waitClock_);
         if (starter) {
             check.SetWorkerStarter(std::move(starter));

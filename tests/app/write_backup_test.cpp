@@ -23,19 +23,13 @@
 #include "tests/app/dialog_fixture.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-
-class BackupApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_network;
-    using CKrmSetupWizApp::m_pSheet;
-};
 
 DialogTemplate PageTemplate() {
     DialogTemplate page;
@@ -83,17 +77,17 @@ protected:
 
     // One run of the wizard: read, change the NTP server, write within a sheet. Returns the
     // record the home server held before the write.
-    Bytes WriteOnce(const std::string& ntpServer, BackupApp* keep = nullptr) {
-        BackupApp local;
-        BackupApp& app = keep != nullptr ? *keep : local;
+    Bytes WriteOnce(const std::string& ntpServer, CKrmSetupWizApp* keep = nullptr) {
+        CKrmSetupWizApp local;
+        CKrmSetupWizApp& app = keep != nullptr ? *keep : local;
         app.SetEnvironment(environment_);
-        app.m_homeServerAddress = kLoopbackAddress;
+        Seam(app).homeServerAddress = kLoopbackAddress;
         const Bytes before = server_->Record();
         EXPECT_TRUE(app.ReadSettings());
-        app.m_network.ntpServer = ntpServer;
+        Seam(app).network.ntpServer = ntpServer;
         TestSheet sheet;
         host.ExpectSheet([&](CPropertySheet& running) {
-            app.m_pSheet = &running;
+            Seam(app).sheet = &running;
             app.WriteSettings();
             host.RunPosted();
             if (!running.IsEndRequested()) {
@@ -101,7 +95,7 @@ protected:
             }
         });
         sheet.DoModal();
-        app.m_pSheet = nullptr;
+        Seam(app).sheet = nullptr;
         return before;
     }
 
@@ -136,7 +130,7 @@ protected:
 };
 
 TEST_F(WriteBackupTest, AWriteLeavesOneNewBackupOfTheRecordAsRead) {
-    BackupApp app;
+    CKrmSetupWizApp app;
     const Bytes before = WriteOnce("ntp.example.jp", &app);
     ASSERT_TRUE(app.IsWriteDone());
     EXPECT_NE(server_->Record(), before);
@@ -175,7 +169,7 @@ TEST_F(WriteBackupTest, ABackupThatCannotBeSavedIsAskedAboutBeforeAnythingIsSent
     const Bytes before = server_->Record();
 
     // "いいえ" (the default): nothing is sent, and the sheet stays open for another press.
-    BackupApp stopped;
+    CKrmSetupWizApp stopped;
     WriteOnce("ntp.example.jp", &stopped);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     const ShownMessageBox& box = host.MessageBoxes()[0];
@@ -194,7 +188,7 @@ TEST_F(WriteBackupTest, ABackupThatCannotBeSavedIsAskedAboutBeforeAnythingIsSent
 
     // "はい": written without a backup.
     host.AnswerMessageBox(IDYES);
-    BackupApp written;
+    CKrmSetupWizApp written;
     WriteOnce("ntp.example.jp", &written);
     EXPECT_TRUE(written.IsWriteDone());
     EXPECT_TRUE(written.GetBackupFile().empty());

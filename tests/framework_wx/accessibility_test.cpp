@@ -15,7 +15,7 @@
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/wx_ui_host.h"
 #include "platform/text_encoding.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
@@ -91,34 +91,18 @@ AtkRole RoleOf(wxWindow& window) {
     return atk_object_get_role(gtk_widget_get_accessible(window.GetHandle()));
 }
 
-class AccessibilityTest : public test::WxTest {
+class AccessibilityTest : public testing::WindowTest {
 protected:
-    void SetUp() override {
-        test::WxTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        host_ = std::make_unique<WxUiHost>();
-        SetUiHost(host_.get());
-    }
-    void TearDown() override {
-        SetUiHost(nullptr);
-        host_.reset();
-        if (test::WxStarted()) {
-            test::PumpEvents();
-        }
-    }
     wxWindow* Widget(CWnd& window, int id) {
         WindowView* view = host_->ViewOf(window);
         return view != nullptr ? view->Widget(id) : nullptr;
     }
-    std::unique_ptr<WxUiHost> host_;
 };
 
 TEST_F(AccessibilityTest, StaticsReadTheirTextAndFieldsTheirLabels) {
     NamedFieldsDialog dialog;
     wxTheApp->CallAfter([&] {
-        test::PumpEvents();
+        testing::PumpEvents();
         wxWindow* intro = Widget(dialog, kIntro);
         ASSERT_NE(intro, nullptr);
         EXPECT_EQ(RoleOf(*intro), ATK_ROLE_LABEL);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
@@ -43,7 +43,7 @@ TEST(DialogUnitsTest, MapsClassicJapaneseFacesToIpaGothic) {
     EXPECT_EQ(MapFaceName("DejaVu Sans"), "DejaVu Sans");
 }
 
-using DialogFontTest = test::WxTest;
+using DialogFontTest = testing::WindowTest;
 
 TEST_F(DialogFontTest, DialogFontIsIpaPGothicWithClassicBaseUnits) {
     const wxFont font = DialogFont();

@@ -15,7 +15,7 @@
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "platform/ipv4_address.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 #include "tests/support/x_input.h"
 
 namespace n640 {
@@ -25,23 +25,24 @@ using testing::PressKeys;
 using testing::PumpUntil;
 using testing::TypeKeys;
 
-class KeyboardInputTest : public test::WxTest {
+class KeyboardInputTest : public testing::WindowTest {
 protected:
     void SetUp() override {
-        test::WxTest::SetUp();
+        testing::WindowTest::SetUp();
         if (IsSkipped()) {
             return;
         }
         frame_ = new wxFrame(nullptr, wxID_ANY, "keys", wxPoint(0, 0), wxSize(400, 300));
         frame_->SetFont(DialogFont());
         frame_->Show();
-        test::PumpEvents();
+        testing::PumpEvents();
     }
     void TearDown() override {
         if (frame_ != nullptr) {
             frame_->Destroy();
-            test::PumpEvents();
+            testing::PumpEvents();
         }
+        testing::WindowTest::TearDown();
     }
 
     // Clicks into field `index` of `address` and waits for it to take the keys.
@@ -186,7 +187,7 @@ TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
         if (c.start) {
             address->SetValue(*c.start);
         }
-        test::PumpEvents();
+        testing::PumpEvents();
         ASSERT_TRUE(ClickField(*address, c.field));
         ASSERT_TRUE(PressKeys(c.keys));
         if (*c.typed != '\0') {
@@ -212,7 +213,7 @@ TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
             EXPECT_EQ(reported.back(), address->GetValue()) << "the last change reported";
         }
         address->Destroy();
-        test::PumpEvents();
+        testing::PumpEvents();
     }
 }
 
@@ -237,7 +238,7 @@ TEST_F(KeyboardInputTest, SpaceTogglesTheCheckListItemTheKeyboardIsOn) {
     list->SetItems({{wxString::FromUTF8("携帯電話"), false, true},
                     {wxString::FromUTF8("未登録"), false, false},
                     {"PC", false, true}});
-    test::PumpEvents();
+    testing::PumpEvents();
     // The keyboard on the first item (the pointer on the list: the keys go where it is).
     ASSERT_TRUE(testing::PointAt(*list));
     list->SetFocus();

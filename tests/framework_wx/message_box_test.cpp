@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <wx/testing.h>
 
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
 
-using MessageBoxTest = test::WxTest;
+using MessageBoxTest = testing::WindowTest;
 
 TEST_F(MessageBoxTest, QuestionHasJapaneseYesNoWithNoAsDefault) {
     const MessageBoxRequest request{wxString::FromUTF8("終了してよろしいでしょうか？"),

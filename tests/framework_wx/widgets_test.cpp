@@ -11,15 +11,15 @@
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/link_text.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
 
-class WidgetsTest : public test::WxTest {
+class WidgetsTest : public testing::WindowTest {
 protected:
     void SetUp() override {
-        test::WxTest::SetUp();
+        testing::WindowTest::SetUp();
         if (IsSkipped()) {
             return;
         }
@@ -30,8 +30,9 @@ protected:
     void TearDown() override {
         if (frame_ != nullptr) {
             frame_->Destroy();
-            test::PumpEvents();
+            testing::PumpEvents();
         }
+        testing::WindowTest::TearDown();
     }
 
     // Sends the character event that typing `key` into `window` produces.
@@ -85,7 +86,7 @@ TEST_F(WidgetsTest, Ipv4TypingAdvancesAndGoesBack) {
     int changes = 0;
     address->SetOnChange([&] { ++changes; });
     address->Field(0)->SetFocus();
-    test::PumpEvents();
+    testing::PumpEvents();
 
     // Three digits advance by themselves; "." advances after fewer; letters are swallowed.
     TypeText(address->Field(0), "192");
@@ -108,7 +109,7 @@ TEST_F(WidgetsTest, Ipv4TypingAdvancesAndGoesBack) {
 TEST_F(WidgetsTest, Ipv4FieldAbove255Becomes255AtOnce) {
     auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(150, 20));
     address->Field(1)->SetFocus();
-    test::PumpEvents();
+    testing::PumpEvents();
     TypeText(address->Field(1), "30");
     EXPECT_EQ(address->GetValue(), 30u << 16);
     Type(address->Field(1), '0');

@@ -29,7 +29,7 @@
 #include "framework/wx/link_text.h"
 #include "framework/wx/wx_device_context.h"
 #include "platform/text_encoding.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
@@ -197,14 +197,13 @@ public:
     std::vector<std::string> log;
 };
 
-class WxUiHostTest : public test::WxTest {
+class WxUiHostTest : public testing::WindowTest {
 protected:
     void SetUp() override {
-        test::WxTest::SetUp();
+        testing::WindowTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        host_ = std::make_unique<WxUiHost>();
         host_->SetMessageBoxRunner([this](wxWindow*, const MessageBoxRequest& request) {
             boxes_.push_back(request);
             const MessageAnswer answer = answers_.empty() ? MessageAnswer::Ok : answers_.front();
@@ -217,15 +216,7 @@ protected:
             launched_.push_back(url);
             return true;
         });
-        SetUiHost(host_.get());
         SetAppTitle(Sjis("N640設定"));
-    }
-    void TearDown() override {
-        SetUiHost(nullptr);
-        host_.reset();
-        if (test::WxStarted()) {
-            test::PumpEvents();
-        }
     }
 
     // Queues the steps to run one after the other inside the modal loop; a failed step ends
@@ -240,7 +231,7 @@ protected:
             if (index >= steps_.size()) {
                 return;
             }
-            test::PumpEvents();
+            testing::PumpEvents();
             steps_[index]();
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) {
                 onFailure_();
@@ -256,7 +247,6 @@ protected:
         return view != nullptr ? dynamic_cast<Widget*>(view->Widget(id)) : nullptr;
     }
 
-    std::unique_ptr<WxUiHost> host_;
     std::vector<MessageBoxRequest> boxes_;
     std::vector<MessageAnswer> answers_;
     std::vector<wxString> launched_;
@@ -315,7 +305,7 @@ TEST_F(WxUiHostTest, DialogWithEveryControlKindIsShownAndDriven) {
                    EXPECT_GT(dialog.nameChanges, 0);
                },
                [&] {
-                   test::PumpEvents();
+                   testing::PumpEvents();
                    EXPECT_EQ(Find<wxTextCtrl>(dialog, kName)->GetValue(), "ABC");
                    // A text over the limit (10 bytes) is cut at a character boundary.
                    Find<wxTextCtrl>(dialog, kName)->SetValue(U("ＡＢＣＤＥＦ"));
@@ -392,10 +382,12 @@ TEST_F(WxUiHostTest, DialogWithEveryControlKindIsShownAndDriven) {
                    EXPECT_GT(progress->GetPos(), 0);
                    dialog.KillTimer(1);
                    host_->TopLevelOf(&dialog)->Refresh();
-                   test::PumpEvents();
+                   testing::PumpEvents();
                    wxTheApp->Yield(true);
                    EXPECT_GT(dialog.paints, 0);
-                   screenshot = test::SaveScreenshot("framework_wx_dialog");
+                   testing::PumpEvents();
+                   wxTheApp->Yield(true);
+                   screenshot = testing::SaveScreenshot("framework_wx_dialog");
                },
                [&] {
                    // Enter presses the default button: the dialog ends with IDOK.
@@ -529,7 +521,9 @@ TEST_F(WxUiHostTest, SheetRefusesAndAcceptsTabChangesAndBuildsPagesLazily) {
                    view->Button(IDHELP)->GetEventHandler()->ProcessEvent(press);
                    EXPECT_EQ(sheet.second.helps, 1);
                    Find<wxTextCtrl>(sheet.second, kName)->SetValue(U("ホーム"));
-                   screenshot = test::SaveScreenshot("framework_wx_sheet");
+                   testing::PumpEvents();
+                   wxTheApp->Yield(true);
+                   screenshot = testing::SaveScreenshot("framework_wx_sheet");
                    // Quit: No keeps the sheet, Yes closes it.
                    answers_ = {MessageAnswer::No};
                    wxCommandEvent quit(wxEVT_BUTTON, view->Button(IDCANCEL)->GetId());

@@ -29,8 +29,7 @@
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
-#include "tests/main/gui_test.h"
-#include "tests/main/window_test.h"
+#include "tests/support/wizard_window_test.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -75,29 +74,17 @@ std::vector<std::string> CutTexts(WxUiHost& host, CWnd& page, int anyId) {
     return cut;
 }
 
-class AdvancedPagesWindowTest : public WindowTest {
+class AdvancedPagesWindowTest : public WizardWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped()) {
-            return;
+        WizardWindowTest::SetUp();
+        if (!IsSkipped()) {
+            StartServer();
         }
-        host_->SetMessageBoxRunner(
-            [](wxWindow*, const MessageBoxRequest&) { return MessageAnswer::Yes; });
     }
 };
 
 TEST_F(AdvancedPagesWindowTest, BothPagesAreShownAndTakeTypedText) {
-    HomeServerEmulator server(DemoServerOptions());
-    const HomeServerPorts ports = server.Start();
-
-    WizardApp app;
-    app.SetEnvironment(LoopbackEnvironment(kDemoLoopbackAddress, ports.udp, ports.http));
-    app.m_homeServerAddress = kDemoLoopbackAddress;
-    app.SetSheetFactory([](const std::string& caption) -> std::unique_ptr<CPropertySheet> {
-        return std::make_unique<CSetupWizSheet>(caption);
-    });
-
     std::string ddnsShot;
     std::string ntpShot;
     std::string host;
@@ -107,7 +94,7 @@ TEST_F(AdvancedPagesWindowTest, BothPagesAreShownAndTakeTypedText) {
     std::thread user([&] {
         std::this_thread::sleep_for(milliseconds(1500));  // the TOP page reads the settings
         OnUiThread([&] {
-            CPropertySheet& sheet = *app.m_pSheet;
+            CPropertySheet& sheet = *Sheet();
             input::Clicked(*sheet.GetPage(0), IDC_ADVANCED_SETTINGS);
             input::TabChosen(sheet, kDynamicDnsTab);
             CPropertyPage& page = *sheet.GetPage(kDynamicDnsTab);
@@ -122,12 +109,11 @@ TEST_F(AdvancedPagesWindowTest, BothPagesAreShownAndTakeTypedText) {
             input::Clicked(page, IDC_INTERNAL_CLASS_B);
         });
         std::this_thread::sleep_for(milliseconds(700));
-        OnUiThread([&] {
-            ddnsCut = CutTexts(*host_, *app.m_pSheet->GetPage(kDynamicDnsTab), IDC_DDNS_NONE);
-        });
+        OnUiThread(
+            [&] { ddnsCut = CutTexts(*host_, *Sheet()->GetPage(kDynamicDnsTab), IDC_DDNS_NONE); });
         ddnsShot = SaveScreenshot("advanced-ip-page");
         OnUiThread([&] {
-            CPropertySheet& sheet = *app.m_pSheet;
+            CPropertySheet& sheet = *Sheet();
             input::TabChosen(sheet, kNetNtpTab);
             CPropertyPage& page = *sheet.GetPage(kNetNtpTab);
             const std::string typed = Sjis("ｔｉｍｅ時刻.example.net");
@@ -137,13 +123,12 @@ TEST_F(AdvancedPagesWindowTest, BothPagesAreShownAndTakeTypedText) {
         });
         std::this_thread::sleep_for(milliseconds(700));
         OnUiThread(
-            [&] { ntpCut = CutTexts(*host_, *app.m_pSheet->GetPage(kNetNtpTab), IDC_NTP_SERVER); });
+            [&] { ntpCut = CutTexts(*host_, *Sheet()->GetPage(kNetNtpTab), IDC_NTP_SERVER); });
         ntpShot = SaveScreenshot("time-page");
-        OnUiThread([&] { input::SheetButton(*app.m_pSheet, IDCANCEL); });
+        OnUiThread([&] { input::SheetButton(*Sheet(), IDCANCEL); });
     });
-    app.RunSheet();
+    Seam(app_).RunSheet();
     user.join();
-    server.Stop();
 
     EXPECT_EQ(host, "myhome.example.org");
     EXPECT_EQ(ntp, "time.example.net");

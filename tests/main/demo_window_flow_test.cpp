@@ -18,7 +18,8 @@
 
 #include "app/settings_mapping.h"
 #include "sim/demo_record.h"
-#include "tests/main/gui_test.h"
+#include "tests/support/window_test.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/sim/child_process.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
@@ -32,13 +33,6 @@ using std::chrono::seconds;
 std::vector<std::uint8_t> ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The settings of a record as the wizard reads them.
-SettingsModelGroups Decoded(const std::vector<std::uint8_t>& record) {
-    SettingsModelGroups groups;
-    EXPECT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
-    return groups;
 }
 
 const std::string kSheetTitle = "N640設定";

@@ -27,24 +27,19 @@
 #include "platform/text_encoding.h"
 #include "record/record_codec.h"
 #include "res/device_dialogs.h"
+#include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
-#include "tests/main/gui_test.h"
-#include "tests/main/window_test.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/window_test.h"
+#include "tests/support/wiz_app_seam.h"
+#include "tests/support/wizard_builders.h"
 
 namespace n640::testing {
 namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-class DeviceWizardApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_readFailed;
-    using CKrmSetupWizApp::RunSheet;
-};
 
 // The shown combo box (in any top-level window) whose text is `utf8`.
 wxComboBox* FindCombo(const wxString& value) {
@@ -81,8 +76,11 @@ std::string Sjis(std::string_view utf8) {
     return Utf8ToCp932Exact(utf8).value();
 }
 
+// Real message boxes: "設定完了" is found on the screen and answered with a key.
 class DevicePageWindowTest : public WindowTest {
 protected:
+    DevicePageWindowTest() : WindowTest(ProgramResources()) {}
+
     wxComboBox* focused_ = nullptr;  // the name combo typed into (user-interface thread only)
 };
 
@@ -92,20 +90,11 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
     HomeServerEmulator server(options);
     const HomeServerPorts ports = server.Start();
 
-    DeviceWizardApp app;
+    CKrmSetupWizApp app;
     app.SetEnvironment(LoopbackEnvironment(kDemoLoopbackAddress, ports.udp, ports.http));
-    app.m_homeServerAddress = kDemoLoopbackAddress;
-    UnitStateArray states{};
-    const ChildUnits units = server.Units();
-    for (int u = 0; u < kChildUnitCount; ++u) {
-        states[u].unitKind = static_cast<int>(units[u].kind);
-        for (int e = 0; e < kUnitEntryCount; ++e) {
-            states[u].entryRegistered[e] = units[u].entryPresent[e] ? 1 : 0;
-        }
-    }
-    app.SetUnitStates(states);
-    app.SetSheetFactory(
-        [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+    Seam(app).homeServerAddress = kDemoLoopbackAddress;
+    app.SetUnitStates(UnitStatesOf(server.Units()));
+    app.SetSheetFactory(MakeWizardSheet);
 
     std::string shownName;  // CP932, the page's model of the combo after the timer
     wxString widgetName;    // what the widget shows
@@ -122,7 +111,7 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
                         dialog->EndDialog(IDCANCEL);
                     }
                 }
-                app.m_readFailed = true;  // closes without the question
+                Seam(app).readFailed = true;  // closes without the question
                 if (CPropertySheet* sheet = OpenSheet()) {
                     sheet->PostMessage(WM_CLOSE);
                 }
@@ -213,7 +202,7 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
         written = true;
         PressKeyIn(*done, "Return");
     });
-    app.RunSheet();
+    Seam(app).RunSheet();
     user.join();
 
     EXPECT_EQ(shownName, Sjis("ガス"));

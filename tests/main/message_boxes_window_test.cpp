@@ -33,8 +33,7 @@
 #include "res/resource.h"
 #include "res/resources.h"
 #include "res/string_table.h"
-#include "tests/main/gui_test.h"
-#include "tests/main/window_test.h"
+#include "tests/support/window_test.h"
 #include "ui/property_page_common.h"
 #include "ui/wizard_texts.h"
 
@@ -179,6 +178,8 @@ public:
 
 class MessageBoxesWindowTest : public WindowTest {
 protected:
+    MessageBoxesWindowTest() : WindowTest(ProgramResources()) {}
+
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) {

@@ -28,20 +28,17 @@
 #include "platform/text_encoding.h"
 #include "res/page_dialogs.h"
 #include "res/resources.h"
-#include "tests/main/gui_test.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/window_test.h"
+#include "tests/support/wiz_app_seam.h"
+#include "tests/support/wizard_builders.h"
 
 namespace n640::testing {
 namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-class TourApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_pSheet;
-};
 
 // Polls `condition` on the UI thread until it holds (up to `limit`).
 bool WaitOnUiThread(const std::function<bool()>& condition, milliseconds limit) {
@@ -82,11 +79,9 @@ TEST(SheetTourWindowTest, EveryTabAndTheMailDialogShowWithoutToolkitWarnings) {
     SetUiHost(&host);
     SetResourceProvider(&ProgramResources());
 
-    TourApp app;
+    CKrmSetupWizApp app;
     app.SetEnvironment(demo.Environment());
-    app.SetSheetFactory([](const std::string& caption) -> std::unique_ptr<CPropertySheet> {
-        return std::make_unique<CSetupWizSheet>(caption);
-    });
+    app.SetSheetFactory(MakeWizardSheet);
     std::atomic<int> tabsShown{0};
     std::atomic<int> tabCount{0};
     std::atomic<bool> mailDialogShown{false};
@@ -95,12 +90,13 @@ TEST(SheetTourWindowTest, EveryTabAndTheMailDialogShowWithoutToolkitWarnings) {
         // The search takes a tick, the check passes at its sixteenth tick of 500 ms.
         if (!WaitOnUiThread(
                 [&] {
-                    return app.m_pSheet != nullptr && host.SheetViewOf(*app.m_pSheet) != nullptr;
+                    return Seam(app).sheet != nullptr &&
+                           host.SheetViewOf(*Seam(app).sheet) != nullptr;
                 },
                 seconds(40))) {
             return;
         }
-        CPropertySheet& sheet = *app.m_pSheet;
+        CPropertySheet& sheet = *Seam(app).sheet;
         OnUiThread([&] {
             CPropertyPage* top = sheet.GetPage(0);
             input::Clicked(*top, IDC_DETAILED_SETTINGS);

@@ -10,16 +10,20 @@
 #include "app/dlg_prog.h"
 #include "framework/framework.h"
 #include "framework/user_input.h"
+#include "res/resources.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 #include "sim/home_server_emulator.h"
-#include "tests/main/gui_test.h"
-#include "tests/main/window_test.h"
+#include "tests/support/window_test.h"
+#include "tests/support/wizard_builders.h"
 
 namespace n640::testing {
 namespace {
 
-using StartUpWindowTest = WindowTest;
+class StartUpWindowTest : public WindowTest {
+protected:
+    StartUpWindowTest() : WindowTest(ProgramResources()) {}
+};
 
 TEST_F(StartUpWindowTest, SearchDialogShowsItsTextsUntilCancelled) {
     HomeServerOptions options = DemoServerOptions();

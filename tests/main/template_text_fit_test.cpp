@@ -21,7 +21,7 @@
 #include "res/resource.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
-#include "tests/main/gui_test.h"
+#include "tests/support/window_test.h"
 
 namespace n640::testing {
 namespace {

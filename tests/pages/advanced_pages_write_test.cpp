@@ -36,7 +36,7 @@ TEST_F(AdvancedPagesWriteTest, TypedSettingsReachTheHomeServersRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t boxes = host_.MessageBoxes().size();
-        app_.m_writeDone = false;  // a new run of the wizard
+        Seam(app_).writeDone = false;  // a new run of the wizard
         StartServer();
         SettingsModelGroups expected = Decode(BuildDemoRecord());
         ASSERT_EQ(expected.network.internalClassB, 0);

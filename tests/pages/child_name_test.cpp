@@ -17,6 +17,7 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -25,10 +26,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr int kDevicesTab = 2;
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 int ComboId(int unit, int appliance) {
     return kDeviceUnitControls[static_cast<std::size_t>(unit)]
@@ -72,7 +69,7 @@ protected:
             ASSERT_TRUE(ui.ChooseTab(sheet, kDevicesTab));
             handler(sheet, dynamic_cast<CChildName&>(*sheet.GetPage(kDevicesTab)));
         });
-        app_.RunSheet();
+        Seam(app_).RunSheet();
     }
 
     // Leaves the device page for the TOP page (the page stores into the model).
@@ -384,7 +381,7 @@ TEST_F(ChildNameTest, CheckBox1188ShowsAndSetsUnit1Only) {
             caseHost.AnswerMessageBox(IDYES);
             caseHost.PressButton(sheet, IDCANCEL);
         });
-        app_.RunSheet();
+        Seam(app_).RunSheet();
         const UnitStateArray stored = app_.GetUnitStates();
         EXPECT_EQ(stored[0].allUnitsMail, c.checked == 1 ? 0 : 1);
         EXPECT_EQ(stored[1].allUnitsMail, c.others);

@@ -18,6 +18,7 @@
 #include "res/dlg_error_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 #include "ui/wizard_texts.h"
 
@@ -25,10 +26,6 @@ namespace n640::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 class ExceptionFallbackTest : public WizardTest {
 protected:
@@ -104,7 +101,7 @@ TEST_F(ExceptionFallbackTest, AnExceptionWhileTheTopPageReadsEndsTheRunUnwritten
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t shownBefore = host_.MessageBoxes().size();
-        app_.m_readFailed = false;
+        Seam(app_).readFailed = false;
         const Bytes before = StartWithFailingClient(c.failingClient, c.fail);
         bool handlerRan = false;
         RunSheet(MakeWizardSheet, [&](CPropertySheet&) { handlerRan = true; });
@@ -138,7 +135,7 @@ TEST_F(ExceptionFallbackTest, AnExceptionDuringTheWriteKeepsTheSheetOpenForTheNe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t shownBefore = host_.MessageBoxes().size();
-        app_.m_writeDone = false;
+        Seam(app_).writeDone = false;
         const Bytes before = StartWithFailingClient(c.failingClient);
         bool stayedOpen = false;
         bool closedOnTheSecondPress = false;

@@ -19,6 +19,7 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -27,10 +28,6 @@ namespace {
 constexpr int kMailSendTab = 3;
 constexpr int kMaintenanceTab = 9;
 constexpr std::chrono::milliseconds kLateAnswer{100};  // within the fixture's 300 ms attempts
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 class ExchangeWhileWorkingTest : public WizardTest {
 protected:
@@ -42,7 +39,7 @@ protected:
         app_.RequestTerminalRead();
         app_.ParseTerminalAnswer();
         ASSERT_TRUE(app_.IsTerminalDataValid());
-        app_.ApplyTerminalState();
+        Seam(app_).ApplyTerminalState();
     }
 
     // Caption of the last message box, empty when none was shown.
@@ -121,7 +118,7 @@ TEST_F(ExchangeWhileWorkingTest, CloseDuringTheWriteWaitsForItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUiHost host;  // a fresh record of boxes and notes
-        WizardApp app;
+        CKrmSetupWizApp app;
         HomeServerOptions options;
         options.bindAddress = "127.0.0.1";
         options.udpPort = 0;
@@ -139,7 +136,7 @@ TEST_F(ExchangeWhileWorkingTest, CloseDuringTheWriteWaitsForItsEnd) {
         environment.http.clock = &httpClock_;
         environment.clock = &wallClock_;
         app.SetEnvironment(environment);
-        app.m_homeServerAddress = kLoopbackAddress;
+        Seam(app).homeServerAddress = kLoopbackAddress;
         const std::vector<std::uint8_t> before = server.Record();
 
         std::vector<std::string> order;
@@ -162,7 +159,7 @@ TEST_F(ExchangeWhileWorkingTest, CloseDuringTheWriteWaitsForItsEnd) {
             host.PressButton(sheet, IDOK);
             EXPECT_TRUE(sheet.IsEndRequested());
         });
-        app.RunSheet();
+        Seam(app).RunSheet();
         for (const ShownMessageBox& box : host.MessageBoxes()) {
             order.push_back(box.caption == LoadString(IDS_WRITE_DONE_CAPTION) ? "done" : "quit");
         }

@@ -37,21 +37,16 @@
 #include "tests/record/record_builder.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/scripted_startup.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wizard_builders.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr std::chrono::milliseconds kSearchTick{250};
-constexpr std::chrono::milliseconds kCheckTick{500};
 constexpr int kMaintenanceTab = 9;
-
-class FaultApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pszHelpFilePath;
-};
 
 // What the home server holds after the run.
 enum class Stored { kAsBefore, kAsSent };
@@ -98,37 +93,13 @@ protected:
         const HomeServerPorts ports = server.Start();
         const Bytes before = server.Record();
 
-        FaultApp app;
-        AppEnvironment environment =
-            LoopbackEnvironment(kDemoLoopbackAddress, ports.udp, ports.http);
-        environment.http.attemptLimit = std::chrono::milliseconds(500);
-        environment.http.retryPause = std::chrono::milliseconds(10);
-        environment.http.attempts = 2;
-        environment.http.clock = &httpClock;
-        environment.lockFolder = dir.Path();
-        environment.clock = &waitClock;
-        app.SetEnvironment(environment);
-        const std::filesystem::path help = dir.Path() / "n640-setup.html";
-        std::ofstream(help) << "<html></html>\n";
-        app.m_pszHelpFilePath = help.string();
-        app.SetSheetFactory([](const std::string& caption) {
-            return std::make_unique<CSetupWizSheet>(caption);
-        });
+        CKrmSetupWizApp app;
+        app.SetEnvironment(ScriptedStartupEnvironment(ports, waitClock, httpClock, dir.Path()));
+        app.m_pszHelpFilePath = WriteHelpPage(dir.Path());
+        app.SetSheetFactory(MakeWizardSheet);
 
-        host.ExpectDialog(IDD_DLG_PROG, [&](CDialog& dialog) {
-            auto& search = dynamic_cast<CDlgProg&>(dialog);
-            ASSERT_TRUE(WaitFor([&] { return search.SearchResult().address != 0; }));
-            host.Advance(kSearchTick);
-            EXPECT_TRUE(search.IsEndRequested());
-        });
-        host.ExpectDialog(IDD_DLG_CON_STATE, [&](CDialog& dialog) {
-            auto& check = dynamic_cast<CDlgConState&>(dialog);
-            for (int tick = 1; tick <= 40 && !check.IsEndRequested(); ++tick) {
-                ASSERT_TRUE(WaitFor([&] { return !check.IsWorkerRunning(); }));
-                host.Advance(kCheckTick);
-            }
-            EXPECT_TRUE(check.IsEndRequested());
-        });
+        ExpectSearchFinds(host);
+        ExpectCheckPasses(host);
         bool sheetOpened = false;
         bool stayedOpen = false;
         std::string errorList;
@@ -159,7 +130,7 @@ protected:
         });
 
         EXPECT_FALSE(app.InitInstance());
-        EXPECT_EQ(app.m_homeServerAddress, kDemoLoopbackAddress);
+        EXPECT_EQ(Seam(app).homeServerAddress, kDemoLoopbackAddress);
         EXPECT_TRUE(host.Problems().empty()) << host.Problems().front();
         EXPECT_EQ(host.PendingExpectations(), 0u);
 

@@ -1,21 +1,21 @@
 #pragma once
 // What the tests of the two mail pages share: the wizard fixture, records made from the demo
-// settings with a change, the tabs of the pages, and leaving a page with its error list read.
+// settings with a change, the tabs of the pages, and leaving a page with its error list read
+// (the builders: tests/support/wizard_builders.h).
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/error_report.h"
 #include "app/settings_mapping.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/dlg_error_template.h"
 #include "res/mail_page_templates.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -23,32 +23,12 @@ namespace n640::testing {
 inline constexpr int kSendAddTab = 3;
 inline constexpr int kRcvSvrTab = 4;
 
-inline std::unique_ptr<CPropertySheet> MakeMailTestSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
-
 // The demo record with `change` applied to its settings.
 inline std::vector<std::uint8_t> DemoRecordWith(
     const std::function<void(SettingsRecordData&)>& change) {
     SettingsRecordData data = DemoSettingsData();
     change(data);
     return EncodeSettingsRecord(data);
-}
-
-// The error list the string table texts `ids` make, in that order.
-inline std::string ErrorList(std::initializer_list<int> ids) {
-    std::string text;
-    for (int id : ids) {
-        AppendErrorMessage(text, id);
-    }
-    return text;
-}
-
-// The settings a record holds, as the wizard reads them.
-inline SettingsModelGroups Decoded(const std::vector<std::uint8_t>& record) {
-    SettingsModelGroups groups;
-    EXPECT_EQ(DecodeSettings(record.data(), record.size(), groups), 0);
-    return groups;
 }
 
 class MailPageTest : public WizardTest {

@@ -38,7 +38,7 @@
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/wizard_window_test.h"
 #include "tests/support/x_input.h"
 
 namespace n640::testing {
@@ -54,67 +54,13 @@ std::string Sjis(std::string_view utf8) {
     return Utf8ToCp932Exact(utf8).value();
 }
 
-class WizardApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::RunSheet;
-};
-
-class MailPagesWindowTest : public test::WxTest {
+class MailPagesWindowTest : public WizardWindowTest {
 protected:
     void SetUp() override {
-        test::WxTest::SetUp();
-        if (IsSkipped()) {
-            return;
+        WizardWindowTest::SetUp();
+        if (!IsSkipped()) {
+            StartServer(LoopbackServerOptions());
         }
-        HomeServerOptions options;
-        options.bindAddress = "127.0.0.1";
-        options.udpPort = 0;
-        options.httpPort = 0;
-        options.initialRecord = BuildDemoRecord();
-        server_ = std::make_unique<HomeServerEmulator>(std::move(options));
-        AppEnvironment environment;
-        environment.http.port = server_->Start().http;
-        app_.SetEnvironment(environment);
-        app_.m_homeServerAddress = kLoopbackAddress;
-        host_ = std::make_unique<WxUiHost>();
-        host_->SetMessageBoxRunner([this](wxWindow*, const MessageBoxRequest& request) {
-            boxes_.push_back(request.caption);
-            return MessageAnswer::Ok;
-        });
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-    }
-    void TearDown() override {
-        if (host_ == nullptr) {
-            return;
-        }
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-        host_.reset();
-        test::PumpEvents();
-        server_->Stop();
-    }
-
-    // Runs the wizard sheet with `script` acting as the user inside its modal loop. A failed
-    // step closes the sheet so that the test cannot hang.
-    void RunWizard(const std::function<void(CPropertySheet&)>& script) {
-        app_.SetSheetFactory(
-            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
-        // Through the host: a posted task waits while the TOP page reads the settings off the
-        // user-interface thread, so the script finds the sheet shown.
-        host_->Post([this, script] {
-            auto* sheet = static_cast<CPropertySheet*>(app_.m_pSheet);
-            ASSERT_NE(sheet, nullptr);
-            if (PumpUntil([&] { return host_->SheetViewOf(*sheet) != nullptr; })) {
-                script(*sheet);
-            }
-            if (!sheet->IsEndRequested()) {
-                host_->Deliver([sheet] { sheet->EndDialog(IDCANCEL); });
-            }
-        });
-        app_.RunSheet();
     }
 
     // Clicks the tab `index` of the sheet's notebook where the notebook says it is; a tab
@@ -141,7 +87,7 @@ protected:
     // A picture of the screen once the toolkit has drawn what the models hold.
     void Picture(const std::string& name) {
         PumpUntil([] { return false; }, milliseconds(300));
-        EXPECT_FALSE(test::SaveScreenshot(name).empty());
+        EXPECT_FALSE(SaveScreenshot(name).empty());
     }
 
     wxTextCtrl& Field(CPropertySheet& sheet, int id) {
@@ -184,11 +130,6 @@ protected:
         }
         return shown;
     }
-
-    std::unique_ptr<HomeServerEmulator> server_;
-    std::unique_ptr<WxUiHost> host_;
-    WizardApp app_;
-    std::vector<wxString> boxes_;
 };
 
 TEST_F(MailPagesWindowTest, TypedTextIsFilteredAndWritten) {
@@ -226,7 +167,7 @@ TEST_F(MailPagesWindowTest, TypedTextIsFilteredAndWritten) {
         EXPECT_TRUE(PumpUntil([&] { return sheet.IsEndRequested(); }, milliseconds(10000)));
     });
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], wxString::FromUTF8("設定完了"));
+    EXPECT_EQ(boxes_[0].caption, wxString::FromUTF8("設定完了"));
 
     SettingsModelGroups written;
     const std::vector<std::uint8_t> record = server_->Record();

@@ -13,16 +13,13 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
 namespace {
 
 constexpr int kMaintenanceTab = 9;
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 const std::string& UnitQuestion() {
     static const std::string text =

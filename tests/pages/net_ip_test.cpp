@@ -144,11 +144,11 @@ TEST_F(NetIpTest, LoadsTheModesFromTheRecordAndStoresThemBackAsThePageShowsThem)
         RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
             CPropertyPage& page = OpenDetailedTab(sheet, kNetIpTab);
             EXPECT_EQ(StateOf(page), c.shown);
-            const SettingsSnapshot before = TakeSnapshot(app_);
+            const ModelSnapshot before = ModelSnapshot::Of(app_);
             EXPECT_TRUE(LeaveExpecting(sheet, 0, {}));
-            SettingsSnapshot expected = before;
+            ModelSnapshot expected = before;
             expected.network = c.stored;
-            EXPECT_EQ(TakeSnapshot(app_), expected);
+            EXPECT_EQ(ModelSnapshot::Of(app_), expected);
             // Shown again the same way from what was stored.
             ASSERT_TRUE(host_.ChooseTab(sheet, kNetIpTab));
             PageState again = c.shown;
@@ -196,13 +196,13 @@ TEST_F(NetIpTest, AllZeroManualAddressesListTheirMessagesInOrderAndStoreNothing)
     StartWith(WithNetwork(1, 1));
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         CPropertyPage& page = OpenDetailedTab(sheet, kNetIpTab);
-        const SettingsSnapshot before = TakeSnapshot(app_);
+        const ModelSnapshot before = ModelSnapshot::Of(app_);
         host_.Click(page, IDC_IP_MANUAL);
         LeaveExpecting(sheet, 0,
                        {IDS_ERR_IP_ADDRESS, IDS_ERR_SUBNET_MASK, IDS_ERR_GATEWAY,
                         IDS_ERR_DNS_PRIMARY});
         EXPECT_EQ(sheet.GetActiveIndex(), kNetIpTab);
-        EXPECT_EQ(TakeSnapshot(app_), before);
+        EXPECT_EQ(ModelSnapshot::Of(app_), before);
         Quit(sheet);
     });
 }

@@ -32,7 +32,10 @@
 #include "tests/discovery/net_namespace.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/scripted_startup.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wizard_builders.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
 namespace {
@@ -42,12 +45,6 @@ constexpr std::uint32_t kWizardAddress = MakeIpv4(10, 231, 0, 1);
 constexpr std::uint32_t kHomeAddress = MakeIpv4(10, 231, 0, 2);
 constexpr std::uint32_t kLanMask = MakeIpv4(255, 255, 255, 0);
 constexpr int kWebTab = 1;
-
-class NetnsApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pszHelpFilePath;
-};
 
 std::optional<std::filesystem::path> EmulatorProgram() {
     const char* binaryDir = std::getenv("N640_TEST_BINARY_DIR");
@@ -61,12 +58,6 @@ std::optional<std::filesystem::path> EmulatorProgram() {
 Bytes ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-SettingsModelGroups Decoded(const Bytes& record) {
-    SettingsModelGroups model;
-    EXPECT_EQ(DecodeSettings(record.data(), record.size(), model), 0);
-    return model;
 }
 
 // Inside the wizard's namespace: the addresses of the interface table read there besides
@@ -115,34 +106,16 @@ TEST(NetnsWizardTest, FindsChecksReadsChangesWritesAndVerifiesOverARealLan) {
         SetResourceProvider(&ProgramResources());
         ScriptedUiHost host;
         ManualClock waitClock;
-        NetnsApp app;
+        CKrmSetupWizApp app;
         AppEnvironment environment;  // the program's own: table, ports 12104/12103, HTTP 80
         environment.lockFolder = dir.Path();
         environment.clock = &waitClock;
         app.SetEnvironment(environment);
-        const std::filesystem::path help = dir.Path() / "n640-setup.html";
-        std::ofstream(help) << "<html></html>\n";
-        app.m_pszHelpFilePath = help.string();
-        app.SetSheetFactory([](const std::string& caption) {
-            return std::make_unique<CSetupWizSheet>(caption);
-        });
+        app.m_pszHelpFilePath = WriteHelpPage(dir.Path());
+        app.SetSheetFactory(MakeWizardSheet);
 
-        host.ExpectDialog(IDD_DLG_PROG, [&](CDialog& dialog) {
-            auto& search = dynamic_cast<CDlgProg&>(dialog);
-            ASSERT_TRUE(WaitFor([&] { return search.SearchResult().address != 0; },
-                                std::chrono::seconds(10)));
-            host.Advance(std::chrono::milliseconds(250));
-            EXPECT_TRUE(search.IsEndRequested());
-        });
-        host.ExpectDialog(IDD_DLG_CON_STATE, [&](CDialog& dialog) {
-            auto& check = dynamic_cast<CDlgConState&>(dialog);
-            for (int tick = 1; tick <= 40 && !check.IsEndRequested(); ++tick) {
-                ASSERT_TRUE(WaitFor([&] { return !check.IsWorkerRunning(); },
-                                    std::chrono::seconds(15)));
-                host.Advance(std::chrono::milliseconds(500));
-            }
-            EXPECT_TRUE(check.IsEndRequested());
-        });
+        ExpectSearchFinds(host, std::chrono::seconds(10));
+        ExpectCheckPasses(host, 40, std::chrono::seconds(15));
         host.ExpectSheet([&](CPropertySheet& sheet) {
             for (int i = 0; i < sheet.GetPageCount(); ++i) {
                 host.ChooseTab(sheet, i);
@@ -153,7 +126,7 @@ TEST(NetnsWizardTest, FindsChecksReadsChangesWritesAndVerifiesOverARealLan) {
             EXPECT_TRUE(sheet.IsEndRequested());
         });
         EXPECT_FALSE(app.InitInstance());
-        found = app.m_homeServerAddress;
+        found = Seam(app).homeServerAddress;
         done = !host.MessageBoxes().empty() &&
                host.MessageBoxes().back().caption == LoadString(IDS_WRITE_DONE_CAPTION);
         EXPECT_TRUE(host.Problems().empty()) << host.Problems().front();

@@ -28,9 +28,8 @@
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/wizard_window_test.h"
 #include "tests/support/x_input.h"
-#include "tests/ui/wizard_fixture.h"
 
 namespace n640 {
 namespace {
@@ -38,42 +37,12 @@ namespace {
 constexpr int kNetIpTab = 5;
 constexpr int kRouterTab = 6;
 
-class NetworkPagesGuiTest : public test::WxTest {
+class NetworkPagesGuiTest : public testing::WizardWindowTest {
 protected:
     void SetUp() override {
-        test::WxTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        host_ = std::make_unique<WxUiHost>();
-        host_->SetMessageBoxRunner([this](wxWindow*, const MessageBoxRequest& request) {
-            boxes_.push_back(request.text);
-            return MessageAnswer::Yes;  // the quit question at the end; OK to "設定完了"
-        });
-        host_->SetUrlLauncher([](const wxString&) { return true; });
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-
-        HomeServerOptions options;
-        options.bindAddress = "127.0.0.1";
-        options.udpPort = 0;
-        options.httpPort = 0;
-        options.initialRecord = BuildDemoRecord();
-        server_ = std::make_unique<HomeServerEmulator>(std::move(options));
-        AppEnvironment environment;
-        environment.http.port = server_->Start().http;
-        app_.SetEnvironment(environment);
-        app_.m_homeServerAddress = kLoopbackAddress;
-    }
-    void TearDown() override {
-        if (server_) {
-            server_->Stop();
-        }
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-        host_.reset();
-        if (test::WxStarted()) {
-            test::PumpEvents();
+        testing::WizardWindowTest::SetUp();
+        if (!IsSkipped()) {
+            StartServer(testing::LoopbackServerOptions());
         }
     }
 
@@ -81,20 +50,18 @@ protected:
     // failing step quits the sheet so that the test cannot hang.
     void RunSheet(std::vector<std::function<void(CPropertySheet&)>> steps) {
         steps_ = std::move(steps);
-        app_.SetSheetFactory(
-            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
         // Through the host: a posted task waits while the TOP page reads the settings off the
         // user-interface thread, so the first step finds the sheet shown.
         host_->Post([this] { NextStep(0); });
-        app_.RunSheet();
+        testing::Seam(app_).RunSheet();
     }
 
     void NextStep(std::size_t index) {
-        CPropertySheet* sheet = app_.m_pSheet;
+        CPropertySheet* sheet = Sheet();
         if (sheet == nullptr || index >= steps_.size()) {
             return;
         }
-        test::PumpEvents();
+        testing::PumpEvents();
         steps_[index](*sheet);
         if (HasFailure()) {
             Quit(*sheet);
@@ -128,7 +95,7 @@ protected:
     // Lets the X server draw what the last steps changed before a screenshot is taken.
     static void Settle() {
         for (int i = 0; i < 30; ++i) {
-            test::PumpEvents();
+            testing::PumpEvents();
             wxTheApp->Yield(true);
             wxMilliSleep(10);
         }
@@ -144,10 +111,6 @@ protected:
         return done();
     }
 
-    std::unique_ptr<WxUiHost> host_;
-    std::unique_ptr<HomeServerEmulator> server_;
-    testing::WizardApp app_;
-    std::vector<wxString> boxes_;
     std::vector<std::function<void(CPropertySheet&)>> steps_;
 };
 
@@ -162,7 +125,7 @@ TEST_F(NetworkPagesGuiTest, BothPagesAreShownAndTypedDigitsLandInTheirOctets) {
         [&](CPropertySheet& sheet) {
             ASSERT_EQ(sheet.GetActiveIndex(), kNetIpTab);
             Settle();
-            screenshots.push_back(test::SaveScreenshot("pages_net_ip"));
+            screenshots.push_back(testing::SaveScreenshot("pages_net_ip"));
             // Real keys: the pointer on the first field (the keyboard follows it without a
             // window manager), a click, then the digits. Three digits advance by themselves,
             // "." advances after fewer.
@@ -197,7 +160,7 @@ TEST_F(NetworkPagesGuiTest, BothPagesAreShownAndTypedDigitsLandInTheirOctets) {
                 input::AddressEdited(page, IDC_GATEWAY, MakeIpv4(172, 160, 0, 1), false);
             });
             Settle();
-            screenshots.push_back(test::SaveScreenshot("pages_net_ip_typed"));
+            screenshots.push_back(testing::SaveScreenshot("pages_net_ip_typed"));
             ChooseTab(sheet, kRouterTab);
         },
         [&](CPropertySheet& sheet) {
@@ -214,7 +177,7 @@ TEST_F(NetworkPagesGuiTest, BothPagesAreShownAndTypedDigitsLandInTheirOctets) {
             ASSERT_NE(view, nullptr);
             EXPECT_TRUE(view->Widget(IDC_GLOBAL_URL)->IsEnabled());
             Settle();
-            screenshots.push_back(test::SaveScreenshot("pages_router_setup"));
+            screenshots.push_back(testing::SaveScreenshot("pages_router_setup"));
             Quit(sheet);
         },
     });

@@ -27,7 +27,7 @@ protected:
         EXPECT_EQ(host_.MessageBoxes().back().caption, LoadString(IDS_WRITE_DONE_CAPTION));
         EXPECT_EQ(Requests("setting", 1), 1);
         EXPECT_EQ(Requests("read", 2), 2);  // reading and the read-back
-        SettingsModelGroups written = DecodeGroups(server_->Record());
+        SettingsModelGroups written = Decoded(server_->Record());
         EXPECT_EQ(written.network, expected.network);
         EXPECT_EQ(written.web, expected.web);
         EXPECT_EQ(written, expected);
@@ -37,7 +37,7 @@ protected:
 TEST_F(NetworkPagesWriteTest, FixedAddressDnsPortAndExternalSiteReachTheHomeServer) {
     const SettingsRecordData initial = DemoSettingsData();  // fixed 192.168.1.50/24
     StartWith(initial);
-    const SettingsModelGroups read = DecodeGroups(server_->Record());
+    const SettingsModelGroups read = Decoded(server_->Record());
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         CPropertyPage& ip = OpenDetailedTab(sheet, kNetIpTab);
         host_.EnterAddress(ip, IDC_IP_ADDRESS, MakeIpv4(10, 20, 30, 40));
@@ -85,7 +85,7 @@ TEST_F(NetworkPagesWriteTest, AHomeServerGoneToItsNewAddressCountsAsWritten) {
     ASSERT_FALSE(host_.MessageBoxes().empty());
     EXPECT_EQ(host_.MessageBoxes().back().caption, LoadString(IDS_WRITE_DONE_CAPTION));
     EXPECT_TRUE(app_.IsNetworkChanged());
-    EXPECT_EQ(DecodeGroups(server_->Record()).network.ipAddress, MakeIpv4(192, 168, 1, 80));
+    EXPECT_EQ(Decoded(server_->Record()).network.ipAddress, MakeIpv4(192, 168, 1, 80));
 }
 
 TEST_F(NetworkPagesWriteTest, DhcpWithAutomaticDnsAndTheMakersService) {
@@ -93,7 +93,7 @@ TEST_F(NetworkPagesWriteTest, DhcpWithAutomaticDnsAndTheMakersService) {
     initial.addressing.globalAddressSource = 1;
     initial.addressing.globalAddressUrl = "http://checkip.example.net/";
     StartWith(initial);
-    const SettingsModelGroups read = DecodeGroups(server_->Record());
+    const SettingsModelGroups read = Decoded(server_->Record());
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         CPropertyPage& ip = OpenDetailedTab(sheet, kNetIpTab);
         host_.Click(ip, IDC_IP_AUTOMATIC);
@@ -113,7 +113,7 @@ TEST_F(NetworkPagesWriteTest, DhcpWithAutomaticDnsAndTheMakersService) {
 
 TEST_F(NetworkPagesWriteTest, VisitingWithoutChangesWritesTheSameSettings) {
     StartWith(DemoSettingsData());
-    const SettingsModelGroups read = DecodeGroups(server_->Record());
+    const SettingsModelGroups read = Decoded(server_->Record());
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         OpenDetailedTab(sheet, kNetIpTab);
         ASSERT_TRUE(host_.ChooseTab(sheet, kRouterTab));

@@ -19,8 +19,7 @@
 #include "pages/setup_wiz_sheet.h"
 #include "res/web_access_template.h"
 #include "sim/home_server_emulator.h"
-#include "tests/main/gui_test.h"
-#include "tests/main/window_test.h"
+#include "tests/support/wizard_window_test.h"
 
 namespace n640::testing {
 namespace {
@@ -28,32 +27,17 @@ namespace {
 constexpr int kWebTab = 1;
 constexpr int kMaintenanceTab = 9;
 
-class WindowApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::ApplyTerminalState;
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::m_readFailed;
-    using CKrmSetupWizApp::RunSheet;
-};
-
-class PagesWindowTest : public WindowTest {
+class PagesWindowTest : public WizardWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        WizardWindowTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        server_ = std::make_unique<HomeServerEmulator>(DemoServerOptions());
-        AppEnvironment environment;
-        environment.http.port = server_->Start().http;
-        app_.SetEnvironment(environment);
-        app_.m_homeServerAddress = kDemoLoopbackAddress;
+        StartServer();
         app_.RequestTerminalRead();
         app_.ParseTerminalAnswer();
-        app_.ApplyTerminalState();
-        app_.SetSheetFactory(
-            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+        Seam(app_).ApplyTerminalState();
     }
 
     // Runs `step` on the user-interface thread after `delay` of real time (the window needs
@@ -62,15 +46,12 @@ protected:
         std::this_thread::sleep_for(delay);
         OnUiThread(
             [&] {
-                if (app_.m_pSheet != nullptr) {  // the sheet is shown
+                if (Sheet() != nullptr) {  // the sheet is shown
                     step();
                 }
             },
             std::chrono::seconds(30));
     }
-
-    std::unique_ptr<HomeServerEmulator> server_;
-    WindowApp app_;
 };
 
 TEST_F(PagesWindowTest, WebSecurityAndMaintenancePagesAreShownWhole) {
@@ -81,7 +62,7 @@ TEST_F(PagesWindowTest, WebSecurityAndMaintenancePagesAreShownWhole) {
     bool maintenanceCurrent = false;
     std::thread user([&] {
         Later(milliseconds(1500), [&] {
-            CPropertySheet& sheet = *app_.m_pSheet;
+            CPropertySheet& sheet = *Sheet();
             input::TabChosen(sheet, kWebTab);
             CPropertyPage& web = *sheet.GetPage(kWebTab);
             input::Clicked(web, IDC_CHANGE_WEB_PASSWORD);
@@ -93,7 +74,7 @@ TEST_F(PagesWindowTest, WebSecurityAndMaintenancePagesAreShownWhole) {
         });
         Later(milliseconds(700), [&] { webPicture = SaveScreenshot("pages_web_security"); });
         Later(milliseconds(100), [&] {
-            CPropertySheet& sheet = *app_.m_pSheet;
+            CPropertySheet& sheet = *Sheet();
             input::TabChosen(sheet, 0);
             input::Clicked(*sheet.GetPage(0), IDC_ADVANCED_SETTINGS);
             input::TabChosen(sheet, kMaintenanceTab);
@@ -101,11 +82,11 @@ TEST_F(PagesWindowTest, WebSecurityAndMaintenancePagesAreShownWhole) {
         });
         Later(milliseconds(700), [&] { maintenancePicture = SaveScreenshot("pages_maintenance"); });
         Later(milliseconds(100), [&] {
-            app_.m_readFailed = true;  // closes without the quit question
-            input::SheetButton(*app_.m_pSheet, IDCANCEL);
+            Seam(app_).readFailed = true;  // closes without the quit question
+            input::SheetButton(*Sheet(), IDCANCEL);
         });
     });
-    app_.RunSheet();
+    Seam(app_).RunSheet();
     user.join();
 
     EXPECT_TRUE(webCurrent);

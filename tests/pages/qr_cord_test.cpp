@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "tests/pages/qr_reading.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -20,10 +21,6 @@ namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 CQRCord& Top(CPropertySheet& sheet) {
     return dynamic_cast<CQRCord&>(*sheet.GetPage(0));
@@ -160,7 +157,7 @@ TEST_F(QrCordTest, WithoutAccessTextTheMessageIsShownEncodedAndNeverOpened) {
             caseHost.PressButton(sheet, IDCANCEL);
         });
         app_.SetSheetFactory(MakeWizardSheet);
-        app_.RunSheet();
+        Seam(app_).RunSheet();
         const auto& shown = caseHost.MessageBoxes();
         ASSERT_EQ(shown.size(), c.uriReadFails ? 2u : 1u);  // the last is the quit question
         if (c.uriReadFails) {

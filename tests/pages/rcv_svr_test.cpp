@@ -41,7 +41,7 @@ TEST_F(RcvSvrTest, ShowsTheProviderRouteWithTooltipsAndLimits) {
         data.pop.popUser = "popuser";
         data.pop.popPassword = "poppass";
     });
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         CRcvSvr& page = OpenPage(sheet);
         EXPECT_EQ(page.IsDlgButtonChecked(IDC_PROVIDER_ROUTE), 1u);
         EXPECT_EQ(page.IsDlgButtonChecked(IDC_RELAY_ROUTE), 0u);
@@ -102,22 +102,22 @@ TEST_F(RcvSvrTest, ChecksInTheirOrder) {
         {"everything empty",
          false,
          {},
-         ErrorList(
+         ErrorListOf(
              {IDS_ERR_SENDER_ADDRESS_EMPTY, IDS_ERR_SMTP_SERVER_EMPTY, IDS_ERR_SMTP_PORT_EMPTY})},
         {"sender address without @",
          false,
          {{IDC_SENDER_ADDRESS, "home"}, {IDC_SMTP_SERVER, "smtp"}, {IDC_SMTP_PORT, "25"}},
-         ErrorList({IDS_ERR_SENDER_ADDRESS_NO_AT})},
+         ErrorListOf({IDS_ERR_SENDER_ADDRESS_NO_AT})},
         {"only the POP user name",
          false,
          {{IDC_POP_USER, "me"}},
-         ErrorList({IDS_ERR_SENDER_ADDRESS_EMPTY, IDS_ERR_SMTP_SERVER_EMPTY,
+         ErrorListOf({IDS_ERR_SENDER_ADDRESS_EMPTY, IDS_ERR_SMTP_SERVER_EMPTY,
                     IDS_ERR_SMTP_PORT_EMPTY, IDS_ERR_POP_SERVER_EMPTY, IDS_ERR_POP_PORT_EMPTY,
                     IDS_ERR_POP_PASSWORD_EMPTY})},
         {"SMTP-AUTH checked and empty",
          true,
          {{IDC_SENDER_ADDRESS, "a@b"}, {IDC_SMTP_SERVER, "smtp"}, {IDC_SMTP_PORT, "25"}},
-         ErrorList({IDS_ERR_SMTP_USER_EMPTY, IDS_ERR_SMTP_PASSWORD_EMPTY})},
+         ErrorListOf({IDS_ERR_SMTP_USER_EMPTY, IDS_ERR_SMTP_PASSWORD_EMPTY})},
         {"SMTP-AUTH without password, POP without port",
          true,
          {{IDC_SENDER_ADDRESS, "a@b"},
@@ -127,11 +127,11 @@ TEST_F(RcvSvrTest, ChecksInTheirOrder) {
           {IDC_POP_SERVER, "pop"},
           {IDC_POP_USER, "u"},
           {IDC_POP_PASSWORD, "p"}},
-         ErrorList({IDS_ERR_SMTP_PASSWORD_EMPTY, IDS_ERR_POP_PORT_EMPTY})},
+         ErrorListOf({IDS_ERR_SMTP_PASSWORD_EMPTY, IDS_ERR_POP_PORT_EMPTY})},
         {"a port of 0 is an empty port",
          false,
          {{IDC_SENDER_ADDRESS, "a@b"}, {IDC_SMTP_SERVER, "smtp"}, {IDC_SMTP_PORT, "0"}},
-         ErrorList({IDS_ERR_SMTP_PORT_EMPTY})},
+         ErrorListOf({IDS_ERR_SMTP_PORT_EMPTY})},
         {"everything filled",
          true,
          {{IDC_SENDER_ADDRESS, Sjis("ｈｏｍｅ＠ｅｘ．ｊｐ")},
@@ -156,7 +156,7 @@ TEST_F(RcvSvrTest, ChecksInTheirOrder) {
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunSheet(MakeMailTestSheet, [&](CPropertySheet& sheet) {
+        RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
             CRcvSvr& page = OpenPage(sheet);
             EXPECT_EQ(Text(page, IDC_SMTP_PORT), "");
             if (c.smtpAuth) {
@@ -182,7 +182,7 @@ TEST_F(RcvSvrTest, RelayDiscardsTheServerSettingsAndIsAlwaysLeft) {
         data.pop.popPassword = "poppass";
         data.mailCommand.commandAddress = "command@example.jp";
     });
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         const PopSettings loadedPop = app_.GetPopSettings();
         const MailSendSettings loadedMail = app_.GetMailSendSettings();
         CRcvSvr& page = OpenPage(sheet);
@@ -222,7 +222,7 @@ TEST_F(RcvSvrTest, RelayDiscardsTheServerSettingsAndIsAlwaysLeft) {
         }
         ExpectAuthEnabled(page, false);
         EXPECT_EQ(LeaveFor(sheet, 0),
-                  ErrorList({IDS_ERR_SENDER_ADDRESS_EMPTY, IDS_ERR_SMTP_SERVER_EMPTY,
+                  ErrorListOf({IDS_ERR_SENDER_ADDRESS_EMPTY, IDS_ERR_SMTP_SERVER_EMPTY,
                              IDS_ERR_SMTP_PORT_EMPTY}));
         Quit(sheet);
     });
@@ -230,7 +230,7 @@ TEST_F(RcvSvrTest, RelayDiscardsTheServerSettingsAndIsAlwaysLeft) {
 
 TEST_F(RcvSvrTest, SmtpAuthCheckBoxEnablesAndEmptiesTheAccount) {
     StartServer();
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         CRcvSvr& page = OpenPage(sheet);
         host_.Click(page, IDC_SMTP_AUTH);
         ExpectAuthEnabled(page, true);
@@ -254,7 +254,7 @@ TEST_F(RcvSvrTest, StoredUserNameWithoutPasswordPassesThroughUnchecked) {
         data.smtp.smtpUser = "account";
         data.smtp.smtpPassword = "";
     });
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         const MailSendSettings loaded = app_.GetMailSendSettings();
         CRcvSvr& page = OpenPage(sheet);
         EXPECT_EQ(page.IsDlgButtonChecked(IDC_SMTP_AUTH), 0u);
@@ -274,11 +274,12 @@ TEST_F(RcvSvrTest, StoredPortZeroShowsEmptyAndIsReported) {
         data.pop.popUser = "popuser";
         data.pop.popPassword = "poppass";
     });
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         CRcvSvr& page = OpenPage(sheet);
         EXPECT_EQ(Text(page, IDC_SMTP_PORT), "");
         EXPECT_EQ(Text(page, IDC_POP_PORT), "");
-        EXPECT_EQ(LeaveFor(sheet, 0), ErrorList({IDS_ERR_SMTP_PORT_EMPTY, IDS_ERR_POP_PORT_EMPTY}));
+        EXPECT_EQ(LeaveFor(sheet, 0),
+                  ErrorListOf({IDS_ERR_SMTP_PORT_EMPTY, IDS_ERR_POP_PORT_EMPTY}));
         for (const std::string& key :
              {Sjis("０"), std::string("0"), std::string("2"), std::string("5")}) {
             host_.Type(page, IDC_SMTP_PORT, key);  // a leading zero goes as it is typed
@@ -302,7 +303,7 @@ TEST_F(RcvSvrTest, RelayRouteLoadsDisabledAndKeepsItsFields) {
         data.pop = {};
         data.pop.popPort = 0;
     });
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         const PopSettings loadedPop = app_.GetPopSettings();
         const MailSendSettings loadedMail = app_.GetMailSendSettings();
         CRcvSvr& page = OpenPage(sheet);
@@ -322,7 +323,7 @@ TEST_F(RcvSvrTest, RelayRouteLoadsDisabledAndKeepsItsFields) {
 TEST_F(RcvSvrTest, SendAllWritesWhatBothPagesShow) {
     StartServer();
     const SettingsModelGroups before = Decoded(server_->Record());
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         ASSERT_TRUE(host_.ChooseTab(sheet, kSendAddTab));
         CPropertyPage& send = *sheet.GetActivePage();
         host_.ReplaceText(send, IDC_MAIL_SUBJECT, Sjis("ｹﾞﾝｶﾝ") + Sjis("の来客"));

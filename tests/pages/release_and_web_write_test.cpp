@@ -17,6 +17,7 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/web_access_template.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -26,10 +27,6 @@ constexpr int kWebTab = 1;
 constexpr int kMaintenanceTab = 9;
 const std::string kNewPassword = "n3wPass";
 
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
-
 class ReleaseAndWebWriteTest : public WizardTest {
 protected:
     // The unit states as the child-terminal check leaves them, from the emulator's answer.
@@ -37,7 +34,7 @@ protected:
         app_.RequestTerminalRead();
         app_.ParseTerminalAnswer();
         ASSERT_TRUE(app_.IsTerminalDataValid());
-        app_.ApplyTerminalState();
+        Seam(app_).ApplyTerminalState();
     }
 
     SettingsModelGroups StoredSettings() const {

@@ -152,14 +152,14 @@ TEST_F(RouterSetupTest, GlobalAddressMethodsLoadAndStoreBackUnchanged) {
             const bool bySite = c.shownRadio == IDC_GLOBAL_BY_SITE;
             EXPECT_EQ(Model(page, IDC_GLOBAL_URL).Enabled(), bySite);
             EXPECT_EQ(Model(page, IDC_GLOBAL_URL_NOTE).Enabled(), bySite);
-            const SettingsSnapshot before = TakeSnapshot(app_);
+            const ModelSnapshot before = ModelSnapshot::Of(app_);
             if (LeaveExpecting(sheet, 0, c.messages)) {
-                SettingsSnapshot expected = before;
+                ModelSnapshot expected = before;
                 expected.web.globalAddressSource = c.storedSource;
                 expected.web.globalAddressUrl = c.storedUrl;
-                EXPECT_EQ(TakeSnapshot(app_), expected);
+                EXPECT_EQ(ModelSnapshot::Of(app_), expected);
             } else {
-                EXPECT_EQ(TakeSnapshot(app_), before);
+                EXPECT_EQ(ModelSnapshot::Of(app_), before);
             }
             Quit(sheet);
         });
@@ -171,7 +171,7 @@ TEST_F(RouterSetupTest, SwitchingMethodsClearsTheTypedUrlAndNothingElse) {
     StartWith(WithWeb(1, site));
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         CPropertyPage& page = OpenDetailedTab(sheet, kRouterTab);
-        const SettingsSnapshot before = TakeSnapshot(app_);
+        const ModelSnapshot before = ModelSnapshot::Of(app_);
         host_.ReplaceText(page, IDC_PING_INTERVAL, "30");
         host_.ChooseItem(page, IDC_WEB_PORT, 2);  // "8080"
         for (int radio : {IDC_GLOBAL_BY_UPNP, IDC_GLOBAL_BY_SERVICE}) {
@@ -194,17 +194,17 @@ TEST_F(RouterSetupTest, SwitchingMethodsClearsTheTypedUrlAndNothingElse) {
         // External site with an empty URL: the page stays and nothing is stored.
         LeaveExpecting(sheet, 0, {IDS_ERR_GLOBAL_ADDRESS_URL_EMPTY});
         EXPECT_EQ(sheet.GetActiveIndex(), kRouterTab);
-        EXPECT_EQ(TakeSnapshot(app_), before);
+        EXPECT_EQ(ModelSnapshot::Of(app_), before);
 
         // The maker's service stores its URL with source 1; everything else stays as read.
         host_.Click(page, IDC_GLOBAL_BY_SERVICE);
         ASSERT_TRUE(LeaveExpecting(sheet, 0, {}));
-        SettingsSnapshot expected = before;
+        ModelSnapshot expected = before;
         expected.web.pingInterval = 30;
         expected.web.webPort = "8080";
         expected.web.globalAddressSource = 1;
         expected.web.globalAddressUrl = CRouterSetup::MakerServiceUrl();
-        EXPECT_EQ(TakeSnapshot(app_), expected);
+        EXPECT_EQ(ModelSnapshot::Of(app_), expected);
 
         // Shown again as the maker's service.
         ASSERT_TRUE(host_.ChooseTab(sheet, kRouterTab));

@@ -27,11 +27,14 @@
 #include "pages/setup_wiz_sheet.h"
 #include "res/mail_page_templates.h"
 #include "res/page_dialogs.h"
+#include "res/resources.h"
 #include "sim/home_server_emulator.h"
-#include "tests/main/gui_test.h"
-#include "tests/main/window_test.h"
+#include "tests/support/window_test.h"
+#include "tests/support/scripted_startup.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
 namespace {
@@ -45,12 +48,6 @@ const char* const kTabPictures[] = {"tab01-top",        "tab02-web-security", "t
                                     "tab04-mail-send",  "tab05-mail-server",  "tab06-ip",
                                     "tab07-router",     "tab08-advanced-ip",  "tab09-time",
                                     "tab10-maintenance"};
-
-class TourApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::m_readFailed;
-};
 
 fs::path PictureFolder() {
     if (const char* chosen = std::getenv("N640_SCREENSHOT_DIR"); chosen != nullptr) {
@@ -74,6 +71,8 @@ std::string PictureOf(const std::string& title, const std::string& name) {
 
 class ScreenshotTour : public WindowTest {
 protected:
+    ScreenshotTour() : WindowTest(ProgramResources()) {}
+
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) {
@@ -93,11 +92,8 @@ protected:
         };
         environment.lockFolder = dir_.Path();
         app_.SetEnvironment(environment);
-        const fs::path help = dir_.Path() / "n640-setup.html";
-        std::ofstream(help) << "<html></html>\n";
-        app_.m_pszHelpFilePath = help.string();
-        app_.SetSheetFactory(
-            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
+        app_.m_pszHelpFilePath = WriteHelpPage(dir_.Path());
+        app_.SetSheetFactory(MakeWizardSheet);
     }
     // Runs `step` on the user-interface thread after `delay` and waits until it has run.
     static void Later(milliseconds delay, const std::function<void()>& step) {
@@ -107,7 +103,7 @@ protected:
 
     TempDir dir_;
     std::unique_ptr<HomeServerEmulator> server_;
-    TourApp app_;
+    CKrmSetupWizApp app_;
 };
 
 TEST_F(ScreenshotTour, EveryWindowOfTheWizardIsPictured) {
@@ -130,10 +126,10 @@ TEST_F(ScreenshotTour, EveryWindowOfTheWizardIsPictured) {
         std::this_thread::sleep_for(milliseconds(1500));  // the TOP page reads and paints
         pictures.push_back(PictureOf("N640設定", kTabPictures[0]));
         Later(milliseconds(0), [&] {
-            input::Clicked(*app_.m_pSheet->GetPage(0), IDC_ADVANCED_SETTINGS);
+            input::Clicked(*Seam(app_).sheet->GetPage(0), IDC_ADVANCED_SETTINGS);
         });
         for (int tab = 1; tab < 10; ++tab) {
-            Later(milliseconds(100), [&] { input::TabChosen(*app_.m_pSheet, tab); });
+            Later(milliseconds(100), [&] { input::TabChosen(*Seam(app_).sheet, tab); });
             // A page's first showing builds its controls; the picture waits for the drawing.
             std::this_thread::sleep_for(milliseconds(1500));
             pictures.push_back(PictureOf("N640設定", kTabPictures[tab]));
@@ -141,7 +137,7 @@ TEST_F(ScreenshotTour, EveryWindowOfTheWizardIsPictured) {
 
         // The mail server page left with its provider settings emptied: the error list.
         Later(milliseconds(100), [&] {
-            CPropertySheet& sheet = *app_.m_pSheet;
+            CPropertySheet& sheet = *Seam(app_).sheet;
             input::TabChosen(sheet, kMailServerTab);
             CPropertyPage& page = *sheet.GetPage(kMailServerTab);
             input::Clicked(page, IDC_PROVIDER_ROUTE);
@@ -149,7 +145,7 @@ TEST_F(ScreenshotTour, EveryWindowOfTheWizardIsPictured) {
                 input::TextEdited(page, id, "", 0, 0);
             }
         });
-        PostToUiThread([this] { input::TabChosen(*app_.m_pSheet, kMailServerTab + 1); });
+        PostToUiThread([this] { input::TabChosen(*Seam(app_).sheet, kMailServerTab + 1); });
         std::this_thread::sleep_for(milliseconds(700));
         pictures.push_back(PictureOf("エラーが発生しました！！", "error-list"));
         if (const std::optional<ShownWindow> box = FindShown("エラーが発生しました！！")) {
@@ -158,8 +154,8 @@ TEST_F(ScreenshotTour, EveryWindowOfTheWizardIsPictured) {
         WaitFor([] { return !FindShown("エラーが発生しました！！").has_value(); }, seconds(10));
 
         Later(milliseconds(100), [&] {
-            app_.m_readFailed = true;  // closes without the quit question
-            input::SheetButton(*app_.m_pSheet, IDCANCEL);
+            Seam(app_).readFailed = true;  // closes without the quit question
+            input::SheetButton(*Seam(app_).sheet, IDCANCEL);
         });
     });
     app_.Run();

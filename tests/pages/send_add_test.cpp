@@ -28,7 +28,7 @@ protected:
 
 TEST_F(SendAddTest, ShowsTheStoredMailWithTooltips) {
     StartServer();
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         CSendAdd& page = OpenPage(sheet);
         EXPECT_EQ(Text(page, IDC_MAIL_SUBJECT), Sjis("ホームサーバーからのお知らせ"));
         EXPECT_EQ(Text(page, IDC_MAIL_SENDER_NAME), Sjis("ホームサーバー"));
@@ -65,23 +65,24 @@ TEST_F(SendAddTest, ChecksInTheirOrder) {
          "",
          "",
          {},
-         ErrorList({IDS_ERR_SUBJECT_EMPTY, IDS_ERR_SENDER_NAME_EMPTY, IDS_ERR_DESTINATION_EMPTY})},
+         ErrorListOf(
+             {IDS_ERR_SUBJECT_EMPTY, IDS_ERR_SENDER_NAME_EMPTY, IDS_ERR_DESTINATION_EMPTY})},
         {"only destination 5, with @", subject, sender, {"", "", "", "", "me@example.jp"}, ""},
         {"destinations 1 and 3 without @",
          subject,
          sender,
          {"one", "", "three", "", ""},
-         ErrorList({IDS_ERR_DESTINATION1_NO_AT, IDS_ERR_DESTINATION3_NO_AT})},
+         ErrorListOf({IDS_ERR_DESTINATION1_NO_AT, IDS_ERR_DESTINATION3_NO_AT})},
         {"destination 5 without @ stands last",
          "",
          sender,
          {"a@b", "", "", "", "five"},
-         ErrorList({IDS_ERR_SUBJECT_EMPTY, IDS_ERR_DESTINATION5_NO_AT})},
+         ErrorListOf({IDS_ERR_SUBJECT_EMPTY, IDS_ERR_DESTINATION5_NO_AT})},
         {"sender name missing",
          subject,
          "",
          {"a@b", "c", "", "", ""},
-         ErrorList({IDS_ERR_SENDER_NAME_EMPTY, IDS_ERR_DESTINATION2_NO_AT})},
+         ErrorListOf({IDS_ERR_SENDER_NAME_EMPTY, IDS_ERR_DESTINATION2_NO_AT})},
         {"full-width at sign counts",
          subject,
          sender,
@@ -94,7 +95,7 @@ TEST_F(SendAddTest, ChecksInTheirOrder) {
     StartServer(options);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunSheet(MakeMailTestSheet, [&](CPropertySheet& sheet) {
+        RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
             CSendAdd& page = OpenPage(sheet);
             host_.ReplaceText(page, IDC_MAIL_SUBJECT, c.subject);
             host_.ReplaceText(page, IDC_MAIL_SENDER_NAME, c.senderName);
@@ -113,7 +114,7 @@ TEST_F(SendAddTest, ChecksInTheirOrder) {
 
 TEST_F(SendAddTest, KanaTypedJustBeforeLeavingIsStoredConverted) {
     StartServer();
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         CSendAdd& page = OpenPage(sheet);
         host_.ReplaceText(page, IDC_MAIL_SUBJECT, "");
         // 21 half-width katakana: 42 bytes once full-width, cut to 40.
@@ -137,7 +138,7 @@ TEST_F(SendAddTest, StoresWhatItShowsAndPassesTheRestThrough) {
         data.smtp.smtpPassword = "secret";
         data.mail.destination[4] = "last@example.jp";
     });
-    RunSheet(MakeMailTestSheet, [this](CPropertySheet& sheet) {
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
         const MailSendSettings loaded = app_.GetMailSendSettings();
         CSendAdd& page = OpenPage(sheet);
         host_.ReplaceText(page, kDestination[1], Sjis("ｏｆｆｉｃｅ＠ｅｘ．ｊｐ"));

@@ -13,15 +13,12 @@
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 #include "ui/wizard_texts.h"
 
 namespace n640::testing {
 namespace {
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 std::vector<std::string> TabTexts(const CPropertySheet& sheet) {
     std::vector<std::string> texts;
@@ -115,21 +112,21 @@ TEST_F(SetupWizSheetTest, FailedReadClosesTheSheetWithoutTheQuitQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUiHost caseHost;
-        WizardApp app;  // fresh run flags
+        CKrmSetupWizApp app;  // fresh run flags
         HomeServerOptions options;
         if (!c.stopServer) {
             options.statuses[HomeServerOperation::kRead] = 500;
         }
         StartServer(options);
         app.SetEnvironment(app_.GetEnvironment());
-        app.m_homeServerAddress = app_.m_homeServerAddress;
+        Seam(app).homeServerAddress = Seam(app_).homeServerAddress;
         if (c.stopServer) {
             server_->Stop();
         }
         bool handlerRan = false;
         caseHost.ExpectSheet([&](CPropertySheet&) { handlerRan = true; });
         app.SetSheetFactory(MakeWizardSheet);
-        app.RunSheet();
+        Seam(app).RunSheet();
 
         EXPECT_FALSE(handlerRan);  // closed before the user could act
         EXPECT_EQ(caseHost.ModalRuns(), std::vector<int>{0});

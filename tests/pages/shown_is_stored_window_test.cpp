@@ -35,7 +35,7 @@
 #include "res/web_access_template.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/wizard_window_test.h"
 #include "tests/support/x_input.h"
 
 namespace n640::testing {
@@ -47,13 +47,6 @@ constexpr int kTabCount = 10;
 constexpr int kDeviceTab = 2;
 constexpr int kRcvSvrTab = 4;
 constexpr int kWebTab = 1;
-
-class WizardApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::RunSheet;
-};
 
 // What a control shows (UTF-8) and what its model holds, in the same form.
 struct Seen {
@@ -126,78 +119,35 @@ private:
     bool done_ = false;
 };
 
-class ShownIsStoredTest : public test::WxTest {
+class ShownIsStoredTest : public WizardWindowTest {
 protected:
     void SetUp() override {
-        test::WxTest::SetUp();
+        WizardWindowTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        HomeServerOptions options;
-        options.bindAddress = "127.0.0.1";
-        options.udpPort = 0;
-        options.httpPort = 0;
-        options.initialRecord = BuildDemoRecord();
+        HomeServerOptions options = LoopbackServerOptions();
         options.units = kDemoUnits;
-        server_ = std::make_unique<HomeServerEmulator>(std::move(options));
-        AppEnvironment environment;
-        environment.http.port = server_->Start().http;
-        app_.SetEnvironment(environment);
-        app_.m_homeServerAddress = kLoopbackAddress;
+        StartServer(std::move(options));
         // The units the check would have found: the device page's fields take typing.
-        UnitStateArray states{};
-        const ChildUnits units = server_->Units();
-        for (int u = 0; u < kChildUnitCount; ++u) {
-            states[u].unitKind = static_cast<int>(units[u].kind);
-            for (int e = 0; e < kUnitEntryCount; ++e) {
-                states[u].entryRegistered[e] = units[u].entryPresent[e] ? 1 : 0;
-            }
-        }
-        app_.SetUnitStates(states);
-        host_ = std::make_unique<WxUiHost>();
-        host_->SetMessageBoxRunner([](wxWindow*, const MessageBoxRequest&) {
-            return MessageAnswer::Yes;  // "終了してよろしいでしょうか？"
-        });
-        SetUiHost(host_.get());
-        SetResourceProvider(&ProgramResources());
-    }
-    void TearDown() override {
-        if (host_ == nullptr) {
-            return;
-        }
-        SetResourceProvider(nullptr);
-        SetUiHost(nullptr);
-        host_.reset();
-        test::PumpEvents();
-        server_->Stop();
+        app_.SetUnitStates(UnitStatesOf(server_->Units()));
     }
 
     // Runs the wizard with all ten tabs on tab `tab`, runs `script` on that page, then quits.
     void RunOnTab(int tab, const std::function<void(CPropertySheet&, CWnd&)>& script) {
-        app_.SetSheetFactory(
-            [](const std::string& caption) { return std::make_unique<CSetupWizSheet>(caption); });
-        // Posted through the host: it holds the task until the TOP page's reading is over.
-        host_->Post([this, tab, script] {
-            auto* sheet = static_cast<CPropertySheet*>(app_.m_pSheet);
-            ASSERT_NE(sheet, nullptr);
-            if (PumpUntil([&] { return host_->SheetViewOf(*sheet) != nullptr; })) {
-                CWnd& top = *sheet->GetPage(0);
-                host_->Deliver([&top] { input::Clicked(top, IDC_DETAILED_SETTINGS); });
-                host_->Deliver([&top] { input::Clicked(top, IDC_ADVANCED_SETTINGS); });
-                EXPECT_EQ(sheet->GetPageCount(), kTabCount);
-                host_->Deliver([sheet, tab] { input::TabChosen(*sheet, tab); });
-                if (sheet->GetActiveIndex() == tab) {
-                    PumpFor(milliseconds(200));
-                    script(*sheet, *sheet->GetActivePage());
-                } else {
-                    ADD_FAILURE() << "tab " << tab << " was not chosen";
-                }
-            }
-            if (!sheet->IsEndRequested()) {
-                host_->Deliver([sheet] { input::SheetButton(*sheet, IDCANCEL); });
+        RunWizard([this, tab, script](CPropertySheet& sheet) {
+            CWnd& top = *sheet.GetPage(0);
+            host_->Deliver([&top] { input::Clicked(top, IDC_DETAILED_SETTINGS); });
+            host_->Deliver([&top] { input::Clicked(top, IDC_ADVANCED_SETTINGS); });
+            EXPECT_EQ(sheet.GetPageCount(), kTabCount);
+            host_->Deliver([&sheet, tab] { input::TabChosen(sheet, tab); });
+            if (sheet.GetActiveIndex() == tab) {
+                PumpFor(milliseconds(200));
+                script(sheet, *sheet.GetActivePage());
+            } else {
+                ADD_FAILURE() << "tab " << tab << " was not chosen";
             }
         });
-        app_.RunSheet();
     }
 
     // Waits until `widget` shows what `model` holds and it stays so past the deferred filters;
@@ -255,9 +205,6 @@ protected:
         }
     }
 
-    std::unique_ptr<HomeServerEmulator> server_;
-    std::unique_ptr<WxUiHost> host_;
-    WizardApp app_;
     int checked_ = 0;
 };
 

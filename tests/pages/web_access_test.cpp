@@ -16,6 +16,7 @@
 #include "res/string_table.h"
 #include "res/web_access_template.h"
 #include "sim/demo_record.h"
+#include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
 
 namespace n640::testing {
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int kWebTab = 1;
 const std::string kStoredPassword = "old-pw";
-
-std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
-}
 
 // The demo settings with the stored password "old-pw", changed further by `change`.
 std::vector<std::uint8_t> RecordWith(const std::function<void(SettingsRecordData&)>& change = {}) {

@@ -2,7 +2,7 @@
 
 // clang-format off
 // Before X11's headers, whose None and Bool macros would break the test framework's.
-#include "tests/framework_wx/wx_test_env.h"
+#include "tests/support/window_test.h"
 #include <X11/Xlib.h>
 // clang-format on
 #include <wx/app.h>
@@ -19,23 +19,6 @@ namespace n640::testing {
 
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
-
-bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
-    const auto end = steady_clock::now() + limit;
-    while (!done()) {
-        if (steady_clock::now() > end) {
-            return false;
-        }
-        test::PumpEvents();
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return true;
-}
-
-void PumpFor(milliseconds time) {
-    PumpUntil([] { return false; }, time);
-}
 
 bool Xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> all = {"xdotool"};

@@ -16,13 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace n640::testing {
+#include "tests/support/window_test.h"  // PumpUntil, PumpFor
 
-// Lets the toolkit work until `done` holds or `limit` has passed; whether `done` held.
-bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
-// Lets the toolkit work for `time`.
-void PumpFor(std::chrono::milliseconds time);
+namespace n640::testing {
 
 // Runs xdotool with `arguments` (no shell); true when it succeeded.
 bool Xdotool(const std::vector<std::string>& arguments);

@@ -20,6 +20,7 @@
 #include "sim/home_server_emulator.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/wiz_app_seam.h"
 #include "tools/n640-record/record_tool.h"
 #include "tools/n640-record/tool_failure.h"
 
@@ -139,24 +140,21 @@ TEST(RecordBackups, AWriteOfTheWizardIsUndoneFromItsBackup) {
     const std::uint16_t port = server.Start().http;
     const Bytes earlier = server.Record();
 
-    class WizardRun : public CKrmSetupWizApp {
-    public:
-        void Write(AppEnvironment environment) {
-            SetEnvironment(std::move(environment));
-            m_homeServerAddress = kLoopbackAddress;
-            ASSERT_TRUE(ReadSettings());
-            m_network.ntpServer = "ntp.changed.example.jp";
-            m_pop.popPassword = "changed-secret";
-            WriteSettings();
-            ASSERT_TRUE(IsWriteDone());
-        }
-    };
     ManualClock clock(kTime);
     AppEnvironment environment;
     environment.http.port = port;
     environment.clock = &clock;
     environment.backupFolder = dir.Path() / "backups";
-    WizardRun().Write(environment);
+    {
+        CKrmSetupWizApp wizard;
+        wizard.SetEnvironment(environment);
+        Seam(wizard).homeServerAddress = kLoopbackAddress;
+        ASSERT_TRUE(wizard.ReadSettings());
+        Seam(wizard).network.ntpServer = "ntp.changed.example.jp";
+        Seam(wizard).pop.popPassword = "changed-secret";
+        wizard.WriteSettings();
+        ASSERT_TRUE(wizard.IsWriteDone());
+    }
     ASSERT_NE(server.Record(), earlier);
 
     RecordToolEnvironment tool;

@@ -206,8 +206,8 @@ TEST_F(PageCommonTest, NoQuestionOnceReadingFailedOrTheWriteIsDone) {
     const Case cases[] = {{"read failed", true, false}, {"write done", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_.m_readFailed = c.readFailed;
-        app_.m_writeDone = c.writeDone;
+        Seam(app_).readFailed = c.readFailed;
+        Seam(app_).writeDone = c.writeDone;
         RunSheet(MakeSheet, [this](CPropertySheet& sheet) {
             host_.PressButton(sheet, IDCANCEL);
             EXPECT_TRUE(sheet.IsEndRequested());
@@ -218,7 +218,7 @@ TEST_F(PageCommonTest, NoQuestionOnceReadingFailedOrTheWriteIsDone) {
 
 TEST_F(PageCommonTest, VerifyFailureLetsApplyAcceptWithoutWriting) {
     StartAndRead();
-    app_.m_verifyFailed = true;
+    Seam(app_).verifyFailed = true;
     RunSheet(MakeSheet, [this](CPropertySheet& sheet) {
         host_.PressButton(sheet, IDOK);
         EXPECT_TRUE(sheet.IsEndRequested());

@@ -63,13 +63,13 @@ void WizardTest::StartServer(HomeServerOptions options) {
     environment.http.clock = &httpClock_;
     environment.clock = &wallClock_;
     app_.SetEnvironment(environment);
-    app_.m_homeServerAddress = kLoopbackAddress;
+    Seam(app_).homeServerAddress = kLoopbackAddress;
 }
 
 void WizardTest::RunSheet(SheetFactory factory, ScriptedUiHost::SheetHandler handler) {
     app_.SetSheetFactory(std::move(factory));
     host_.ExpectSheet(std::move(handler));
-    app_.RunSheet();
+    Seam(app_).RunSheet();
 }
 
 void WizardTest::Quit(CPropertySheet& sheet) {

@@ -16,23 +16,12 @@
 #include "framework/testing/scripted_ui_host.h"
 #include "sim/home_server_emulator.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
 
 // CP932 bytes of a UTF-8 text every character of which CP932 holds.
 std::string Sjis(std::string_view utf8);
-
-// The application with the state the tests set or read opened up.
-class WizardApp : public CKrmSetupWizApp {
-public:
-    using CKrmSetupWizApp::ApplyTerminalState;
-    using CKrmSetupWizApp::m_homeServerAddress;
-    using CKrmSetupWizApp::m_pSheet;
-    using CKrmSetupWizApp::m_readFailed;
-    using CKrmSetupWizApp::m_verifyFailed;
-    using CKrmSetupWizApp::m_writeDone;
-    using CKrmSetupWizApp::RunSheet;
-};
 
 class WizardTest : public ::testing::Test {
 protected:
@@ -60,7 +49,7 @@ protected:
     ManualClock httpClock_;
     ManualClock wallClock_;
     std::unique_ptr<HomeServerEmulator> server_;
-    WizardApp app_;
+    CKrmSetupWizApp app_;
 };
 
 }  // namespace n640::testing

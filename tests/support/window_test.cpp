@@ -1,5 +1,4 @@
-// Test main of the window tests: starts wx when there is a display, so tests can run the
-// start-up dialogs with the wx backend; without one those tests skip.
+// The helpers and the fixture of the window tests (tests/support/window_test.h).
 
 // gcc 12 at -O2 with the sanitizers warns falsely inside std::regex's own automaton
 // (std::function "may be used uninitialized"); the warning is about the library, not this file.
@@ -7,35 +6,61 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include <gtest/gtest.h>
+#include "tests/support/window_test.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
-#include "framework/framework.h"
-#include "framework/wx/compact_style.h"
-#include "framework/wx/toolkit_reports.h"
-#include "tests/main/gui_test.h"
+#include "framework/wx/wx_ui_host.h"
 
 extern char** environ;
 
 namespace n640::testing {
-namespace {
 
-bool g_started = false;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
 
-}  // namespace
+void PumpEvents() {
+    for (int round = 0; round < 50; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        bool any = false;
+        while (wxTheApp->Pending()) {
+            wxTheApp->Dispatch();
+            any = true;
+        }
+        if (!any && !wxTheApp->HasPendingEvents()) {
+            return;
+        }
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, milliseconds limit) {
+    const auto end = steady_clock::now() + limit;
+    while (!done()) {
+        if (steady_clock::now() > end) {
+            return false;
+        }
+        PumpEvents();
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return true;
+}
+
+void PumpFor(milliseconds time) {
+    PumpUntil([] { return false; }, time);
+}
 
 std::optional<std::string> RunProgram(const std::vector<std::string>& arguments) {
     int pipeFds[2];
@@ -80,8 +105,6 @@ bool OnUiThread(std::function<void()> task, std::chrono::milliseconds limit) {
     return finished.wait_for(limit) == std::future_status::ready;
 }
 
-bool GuiStarted() { return g_started; }
-
 std::string SaveScreenshot(const std::string& name) {
     const char* buildDir = std::getenv("N640_TEST_BINARY_DIR");
     const std::filesystem::path dir =
@@ -92,7 +115,9 @@ std::string SaveScreenshot(const std::string& name) {
     return RunProgram({"import", "-window", "root", path}) ? path : std::string();
 }
 
-std::string WindowTitles() { return RunProgram({"xwininfo", "-root", "-tree"}).value_or(""); }
+std::string WindowTitles() {
+    return RunProgram({"xwininfo", "-root", "-tree"}).value_or("");
+}
 
 std::vector<ShownWindow> ShownWindows() {
     // Lines such as:  0x200077 "N640設定": ("n640-setup" "N640-setup")  439x566+420+229  +420+229
@@ -106,8 +131,7 @@ std::vector<ShownWindow> ShownWindows() {
         if (!std::regex_search(line, match, kLine)) {
             continue;
         }
-        const std::optional<std::string> state =
-            RunProgram({"xwininfo", "-id", match[1].str()});
+        const std::optional<std::string> state = RunProgram({"xwininfo", "-id", match[1].str()});
         if (!state || state->find("IsViewable") == std::string::npos) {
             continue;
         }
@@ -163,31 +187,33 @@ ScopedEnvironment::~ScopedEnvironment() {
     }
 }
 
-}  // namespace n640::testing
+WindowTest::WindowTest() = default;
 
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (!GTEST_FLAG_GET(list_tests) && std::getenv("DISPLAY") != nullptr) {
-        wxApp::SetInstance(new wxApp);
-        int wxArgc = 1;
-        char* wxArgv[] = {argv[0], nullptr};
-        n640::testing::g_started = wxEntryStart(wxArgc, wxArgv);
-        if (n640::testing::g_started) {
-            // A toolkit assertion fails the test that caused it; the toolkit's log goes to
-            // standard error as in the program.
-            n640::InstallToolkitReporting("main_tests", [](const std::string& assertion) {
-                ADD_FAILURE() << "toolkit assertion: " << assertion;
-            });
-            // So does a warning or critical message of GTK.
-            n640::SendToolkitWarningsTo([](const std::string& warning) {
-                ADD_FAILURE() << "toolkit warning: " << warning;
-            });
-            n640::InstallCompactStyle();
-        }
+WindowTest::WindowTest(const IResourceProvider& resources) : resources_(&resources) {}
+
+WindowTest::~WindowTest() = default;
+
+void WindowTest::SetUp() {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
     }
-    const int result = RUN_ALL_TESTS();
-    if (n640::testing::g_started) {
-        wxEntryCleanup();
+    host_ = std::make_unique<WxUiHost>();
+    SetUiHost(host_.get());
+    if (resources_ != nullptr) {
+        SetResourceProvider(resources_);
     }
-    return result;
 }
+
+void WindowTest::TearDown() {
+    if (host_ == nullptr) {
+        return;
+    }
+    if (resources_ != nullptr) {
+        SetResourceProvider(nullptr);
+    }
+    SetUiHost(nullptr);
+    host_.reset();
+    PumpEvents();
+}
+
+}  // namespace n640::testing
