@@ -13,13 +13,19 @@
 namespace n640 {
 namespace {
 
-// The toolkit's notebook makes a new child window its own GTK child at once, before the
-// child is a page. A screen reader's bridge then asks the notebook for the tab of a child that
-// has none, and GTK reports a critical error for each page added. Our pages become GTK
-// children when they are added as pages, and not before: nothing sizes them before that.
+// A screen reader's bridge asks the notebook for the tab of every child it is told about, and
+// GTK reports a critical error when the child is no page (yet, or any more):
+// - the toolkit's notebook makes a new child window its own GTK child at once, before the
+//   child is a page. Our pages become GTK children when they are added as pages, and not
+//   before: nothing sizes them before that;
+// - a page taken away is announced after it has left the notebook. The notebook hides its
+//   tabs before it takes its pages away, so that nobody asks for a tab then.
 class PageNotebook final : public wxNotebook {
 public:
     explicit PageNotebook(wxWindow* parent) : wxNotebook(parent, wxID_ANY) {}
+    ~PageNotebook() override { gtk_notebook_set_show_tabs(GTK_NOTEBOOK(GetHandle()), FALSE); }
+    PageNotebook(const PageNotebook&) = delete;
+    PageNotebook& operator=(const PageNotebook&) = delete;
 
 private:
     void AddChildGTK(wxWindowGTK* /*child*/) override {}

@@ -433,6 +433,9 @@ class Reader:
                   "exit status %r" % self.program.process.returncode)
         finally:
             self.program.stop()
+            errors = self.program.errors()
+            check("CRITICAL" not in errors,
+                  "the toolkit reported a critical error with the bridge on:\n" + errors)
 
     def keyboard(self):
         sheet = wait_for(lambda: self.frame("N640設定"), 60)

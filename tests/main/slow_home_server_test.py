@@ -111,10 +111,7 @@ def run(at, executable):
                 process.kill()
                 process.wait()
             log.seek(0)
-            # GTK's notebook complains while the sheet is taken down under a client of the bus
-            # (the screen-reader run shows it too): that line alone is let through.
-            errors = "\n".join(line for line in log.read().splitlines()
-                               if "gtk_notebook_get_tab_label" not in line)
+            errors = log.read()
             for sign in ("toolkit assertion", "Gtk-WARNING", "Gtk-CRITICAL"):
                 shared.check(sign not in errors, "the program reported:\n" + errors)
 
