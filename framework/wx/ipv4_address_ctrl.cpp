@@ -56,6 +56,20 @@ Ipv4AddressCtrl::Ipv4AddressCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
         field->SetMaxLength(kFieldDigits);
         gtk_entry_set_width_chars(GTK_ENTRY(field->GetHandle()), kFieldDigits);
         field->SetMinSize(wxSize(8, -1));
+        // A printable key is the control's own from its press on: the entry never sees it, so
+        // it neither removes its selection first nor starts a change while another is under
+        // way (keys that queued up while the window was busy would then be lost). Characters
+        // that come without a key press of their own (an input method's commit) arrive as
+        // characters.
+        field->Bind(wxEVT_KEY_DOWN, [this, i](wxKeyEvent& event) {
+            const wxChar typed = event.GetUnicodeKey();
+            if (!event.HasModifiers() && typed != WXK_NONE && typed >= WXK_SPACE &&
+                typed != WXK_DELETE) {
+                OnChar(i, event);
+            } else {
+                event.Skip();
+            }
+        });
         field->Bind(wxEVT_CHAR, [this, i](wxKeyEvent& event) { OnChar(i, event); });
         field->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFieldText(i); });
         field->Bind(wxEVT_TEXT_PASTE, [this, i](wxClipboardTextEvent&) { OnPaste(i); });

@@ -217,6 +217,43 @@ TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
     }
 }
 
+// Keys typed while the window is busy reach it all at once, before anything the control left
+// for later has run: the address comes out as when each key is handled as it comes.
+TEST_F(KeyboardInputTest, AddressTypedWhileTheWindowIsBusyIsTheSame) {
+    const Typing cases[] = {
+        {"over the shown address, with dots", MakeIpv4(192, 168, 1, 50), 0, {"ctrl+a"},
+         "192.168.1.77", nullptr, "192.168.1.77"},
+        {"a gateway over the shown one", MakeIpv4(192, 168, 1, 50), 0, {"ctrl+a"},
+         "192.168.1.1", nullptr, "192.168.1.1"},
+        {"dots after fewer digits", std::nullopt, 0, {}, "10.0.0.1", nullptr, "10.0.0.1"},
+        {"three digits move on without dots", std::nullopt, 0, {}, "172016005009", nullptr,
+         "172.16.5.009"},
+        {"over a part in the middle, blanks for dots", MakeIpv4(10, 0, 0, 1), 2, {"ctrl+a"},
+         "25 7", nullptr, "10.0.25.7"},
+        {"full-width digits and dots over the shown address", MakeIpv4(192, 168, 1, 50), 0,
+         {"ctrl+a"}, "８．８．４．４", nullptr, "8.8.4.4"},
+    };
+    for (const Typing& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
+        if (c.start) {
+            address->SetValue(*c.start);
+        }
+        test::PumpEvents();
+        ASSERT_TRUE(ClickField(*address, c.field));
+        ASSERT_TRUE(PressKeys(c.keys));
+        if (testing::MapKeysFor(c.typed)) {
+            testing::PumpFor(std::chrono::milliseconds(200));  // the toolkit takes the new map
+        }
+        // The keys wait in the queue while the window does not look at it.
+        ASSERT_TRUE(testing::Xdotool({"type", "--delay", "20", c.typed}));
+        PumpUntil([&] { return Shown(*address) == c.shown; }, std::chrono::milliseconds(1000));
+        EXPECT_EQ(Shown(*address), c.shown);
+        address->Destroy();
+        test::PumpEvents();
+    }
+}
+
 TEST_F(KeyboardInputTest, LeavingAnAddressWithBlankPartsShowsThemAsZero) {
     auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
     auto* after = new wxTextCtrl(frame_, wxID_ANY, "", wxPoint(10, 60), wxSize(100, 24));
