@@ -239,7 +239,7 @@ TEST_F(KeyboardInputTest, AddressTypedWhileTheWindowIsBusyIsTheSame) {
         if (c.start) {
             address->SetValue(*c.start);
         }
-        test::PumpEvents();
+        testing::PumpEvents();
         ASSERT_TRUE(ClickField(*address, c.field));
         ASSERT_TRUE(PressKeys(c.keys));
         if (testing::MapKeysFor(c.typed)) {
@@ -250,7 +250,7 @@ TEST_F(KeyboardInputTest, AddressTypedWhileTheWindowIsBusyIsTheSame) {
         PumpUntil([&] { return Shown(*address) == c.shown; }, std::chrono::milliseconds(1000));
         EXPECT_EQ(Shown(*address), c.shown);
         address->Destroy();
-        test::PumpEvents();
+        testing::PumpEvents();
     }
 }
 
