@@ -10,7 +10,7 @@
 
 #include "platform/text_encoding.h"
 #include "record/record_codec.h"
-#include "tests/record/record_builder.h"
+#include "tests/support/record_builder.h"
 
 namespace {
 

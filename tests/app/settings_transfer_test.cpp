@@ -21,7 +21,7 @@
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/app/dialog_fixture.h"
-#include "tests/record/record_builder.h"
+#include "tests/support/record_builder.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/tcp_test_peer.h"

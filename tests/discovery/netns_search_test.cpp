@@ -13,7 +13,7 @@
 #include "discovery/local_ip_table.h"
 #include "discovery/reply.h"
 #include "platform/ipv4_address.h"
-#include "tests/discovery/net_namespace.h"
+#include "tests/support/net_namespace.h"
 #include "tests/discovery/udp_test_peer.h"
 #include "tests/support/wait_for.h"
 

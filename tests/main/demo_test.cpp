@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/single_instance_lock.h"
-#include "tests/sim/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/window_test.h"

@@ -20,7 +20,7 @@
 #include "sim/demo_record.h"
 #include "tests/support/window_test.h"
 #include "tests/support/wizard_builders.h"
-#include "tests/sim/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
 

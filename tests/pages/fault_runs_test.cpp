@@ -34,7 +34,7 @@
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
-#include "tests/record/record_builder.h"
+#include "tests/support/record_builder.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_startup.h"

@@ -29,7 +29,7 @@
 #include "res/string_table.h"
 #include "res/web_access_template.h"
 #include "sim/demo_record.h"
-#include "tests/discovery/net_namespace.h"
+#include "tests/support/net_namespace.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_startup.h"

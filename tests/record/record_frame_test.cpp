@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "record/record_codec.h"
-#include "tests/record/record_builder.h"
+#include "tests/support/record_builder.h"
 
 namespace {
 

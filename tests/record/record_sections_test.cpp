@@ -6,7 +6,7 @@
 
 #include "record/japanese_text.h"
 #include "record/record_codec.h"
-#include "tests/record/record_builder.h"
+#include "tests/support/record_builder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "record/record_codec.h"
-#include "tests/record/record_builder.h"
+#include "tests/support/record_builder.h"
 
 namespace {
 

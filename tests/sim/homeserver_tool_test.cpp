@@ -14,7 +14,7 @@
 #include "platform/udp_socket.h"
 #include "sim/demo_record.h"
 #include "sim/record_store.h"
-#include "tests/sim/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/sim/sim_test_support.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"

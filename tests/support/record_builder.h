@@ -1,4 +1,5 @@
-// Records assembled and taken apart by hand, independently of the codec, for the record tests.
+// Records assembled and taken apart by hand, independently of the codec: the record tests, and
+// tests of other layers that need a record the codec would not write.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/discovery/net_namespace.h"
+#include "tests/support/net_namespace.h"
 
 #include <fcntl.h>
 #include <poll.h>
