@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "framework/wx/next_turn.h"
+
 namespace n640 {
 namespace {
 
@@ -87,6 +89,10 @@ Ipv4AddressCtrl::Ipv4AddressCtrl(wxWindow* parent, wxWindowID id, const wxPoint&
     }
     SetSizer(row);
     Layout();
+}
+
+Ipv4AddressCtrl::~Ipv4AddressCtrl() {
+    *alive_ = false;
 }
 
 std::uint32_t Ipv4AddressCtrl::GetValue() const {
@@ -190,9 +196,11 @@ void Ipv4AddressCtrl::OnChar(int index, wxKeyEvent& event) {
             // Selected again once the entry has finished with the key; a digit typed before
             // that replaces the selection all the same.
             heldSelection_ = HeldSelection{index, caret, caret + removed};
-            CallAfter([this, field, kept, index] {
-                if (heldSelection_ && heldSelection_->index == index &&
-                    field->GetValue() == kept) {
+            BeforeNextEvent([this, alive = alive_, field, kept, index] {
+                if (!*alive) {
+                    return;
+                }
+                if (heldSelection_ && heldSelection_->index == index && field->GetValue() == kept) {
                     field->SetSelection(heldSelection_->from, heldSelection_->to);
                 }
                 heldSelection_.reset();
@@ -384,8 +392,8 @@ void Ipv4AddressCtrl::ShowField(int index, const wxString& text, long caret) {
     if (caret >= 0) {
         field->SetInsertionPoint(caret);
         // Inside the entry's own change signal GTK moves the caret after us: once more after.
-        CallAfter([field, caret, text] {
-            if (field->GetValue() == text && field->GetInsertionPoint() != caret) {
+        BeforeNextEvent([alive = alive_, field, caret, text] {
+            if (*alive && field->GetValue() == text && field->GetInsertionPoint() != caret) {
                 field->SetInsertionPoint(caret);
             }
         });

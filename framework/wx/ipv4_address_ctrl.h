@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace n640 {
@@ -35,6 +36,9 @@ namespace n640 {
 class Ipv4AddressCtrl : public wxPanel {
 public:
     Ipv4AddressCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    ~Ipv4AddressCtrl() override;
+    Ipv4AddressCtrl(const Ipv4AddressCtrl&) = delete;
+    Ipv4AddressCtrl& operator=(const Ipv4AddressCtrl&) = delete;
 
     // The four fields as one value (first field = most significant byte), blanks as 0.
     std::uint32_t GetValue() const;
@@ -74,6 +78,7 @@ private:
     std::array<wxTextCtrl*, 4> fields_{};
     std::array<wxString, 4> shown_{};  // what each field holds, as accepted
     std::function<void()> onChange_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
     bool advanced_ = false;  // the last key filled a part and moved on by itself
     struct HeldSelection {
         int index;
@@ -82,7 +87,7 @@ private:
     };
     // A selection given back to a part after a refused key, until the entry shows it again.
     std::optional<HeldSelection> heldSelection_;
-    int rewriting_ = 0;      // changes made by the control itself
+    int rewriting_ = 0;  // changes made by the control itself
 };
 
 }  // namespace n640

@@ -18,6 +18,7 @@
 #include "framework/wx/compact_style.h"
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/link_text.h"
+#include "framework/wx/next_turn.h"
 #include "framework/wx/text_fit.h"
 #include "framework/wx/wx_device_context.h"
 #include "framework/wx/wx_text.h"
@@ -615,9 +616,10 @@ void WindowView::ApplyText(Control& c) {
                 model.SelEnd() == edited_.end) {
                 return;  // the model holds what the edit left in the field: nothing to show
             }
-            // Changing an entry inside its own change signal leaves GTK's caret behind.
+            // Changing an entry inside its own change signal leaves GTK's caret behind: the
+            // field shows the model once GTK is done with the key, before the next key.
             const ControlModel* key = c.model;
-            container_.CallAfter([this, alive = alive_, key] {
+            BeforeNextEvent([this, alive = alive_, key] {
                 if (*alive && controls_.count(key) != 0) {
                     ++applying_;
                     ApplyText(*controls_.at(key));

@@ -56,6 +56,13 @@ std::string Sjis(std::string_view utf8) {
 
 class MailPagesWindowTest : public WizardWindowTest {
 protected:
+    // How the keys reach the window: one at a time as it handles them, or all at once after a
+    // moment in which it was busy (a fast typist on a slow machine).
+    enum class Keys { AsTheyCome, QueuedWhileBusy };
+
+    // Types into both pages, checks each field, writes, and checks the record written.
+    void TypeFilterAndWrite();
+
     void SetUp() override {
         WizardWindowTest::SetUp();
         if (!IsSkipped()) {
@@ -86,6 +93,9 @@ protected:
 
     // A picture of the screen once the toolkit has drawn what the models hold.
     void Picture(const std::string& name) {
+        if (keys_ != Keys::AsTheyCome) {
+            return;  // the same picture
+        }
         PumpUntil([] { return false; }, milliseconds(300));
         EXPECT_FALSE(SaveScreenshot(name).empty());
     }
@@ -105,8 +115,15 @@ protected:
         }
         MapKeysFor(utf8);
         PumpUntil([] { return false; }, milliseconds(200));  // the toolkit takes the new map
-        return Xdotool({"key", "ctrl+a", "BackSpace"}) &&
-               PumpUntil([&] { return field.GetValue().empty(); }) && TypeKeys(utf8);
+        if (!Xdotool({"key", "ctrl+a", "BackSpace"}) ||
+            !PumpUntil([&] { return field.GetValue().empty(); })) {
+            return false;
+        }
+        if (keys_ == Keys::AsTheyCome) {
+            return TypeKeys(utf8);
+        }
+        // Typed while the test does not let the window look at its queue.
+        return Xdotool({"type", "--delay", "20", utf8});
     }
 
     std::string Model(CPropertySheet& sheet, int id) {
@@ -130,9 +147,11 @@ protected:
         }
         return shown;
     }
+
+    Keys keys_ = Keys::AsTheyCome;
 };
 
-TEST_F(MailPagesWindowTest, TypedTextIsFilteredAndWritten) {
+void MailPagesWindowTest::TypeFilterAndWrite() {
     RunWizard([this](CPropertySheet& sheet) {
         ASSERT_TRUE(ClickTab(sheet, kSendAddTab));
         // Half-width katakana in the subject: full-width 200 ms after the last key.
@@ -179,6 +198,16 @@ TEST_F(MailPagesWindowTest, TypedTextIsFilteredAndWritten) {
     EXPECT_EQ(written.mailSend.smtpPort, 465);
     EXPECT_EQ(written.mailSend.smtpUser, "n640");
     EXPECT_EQ(written.mailSend.smtpPassword, "s3cret");
+}
+
+TEST_F(MailPagesWindowTest, TypedTextIsFilteredAndWritten) {
+    TypeFilterAndWrite();
+}
+
+// Each key is filtered as if it had come alone: the field is rewritten before the next key.
+TEST_F(MailPagesWindowTest, TextTypedWhileTheWindowIsBusyIsFilteredTheSame) {
+    keys_ = Keys::QueuedWhileBusy;
+    TypeFilterAndWrite();
 }
 
 }  // namespace

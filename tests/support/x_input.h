@@ -29,8 +29,9 @@ bool ClickMiddle(wxWindow& window);
 // Moves the pointer to the middle of `window` without clicking (the keyboard follows it).
 bool PointAt(wxWindow& window);
 
-// Types `utf8` a key at a time, 60 ms apart, while the toolkit handles each key as it comes
-// (a burst of keys queued at once would arrive as one commit). Binds the keys it needs first.
+// Types `utf8` a key at a time, 60 ms apart, while the toolkit handles each key as it comes.
+// Binds the keys it needs first. (Keys that queue up while the window is busy: Xdotool with
+// "type", during which the window handles nothing.)
 bool TypeKeys(const std::string& utf8);
 // Presses X key names one after the other ("ctrl+a", "BackSpace", "space", "Down").
 bool PressKeys(const std::vector<std::string>& keys);
