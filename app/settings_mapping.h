@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/preset_table.h"
 #include "app/settings_model.h"
+#include "preset/preset_table.h"
 #include "record/settings_record_data.h"
 
 // [unit][entry]: names of entries 5..14 (slots 0..4 unused), as CKrmSetupWizApp holds them.

@@ -8,12 +8,12 @@
 #include "app/app_texts.h"
 #include "app/dlg_error.h"
 #include "app/krm_setup_wiz_app.h"
-#include "app/preset_table.h"
 #include "app/settings_backup.h"
 #include "app/settings_mapping.h"
 #include "framework/all.h"
 #include "net/http.h"
 #include "platform/termination.h"
+#include "preset/preset_table.h"
 #include "record/record_codec.h"
 #include "res/string_table.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/preset_table.h"
 #include "app/settings_mapping.h"
+#include "preset/preset_table.h"
 #include "record/record_codec.h"
 #include "tools/n640-record/record_json.h"
 

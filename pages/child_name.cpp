@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/krm_setup_wiz_app.h"
-#include "app/preset_table.h"
 #include "pages/dlg_mail_send_time.h"
 #include "pages/input_filters.h"
 #include "platform/fixed_text.h"
 #include "platform/try_lock.h"
+#include "preset/preset_table.h"
 #include "record/japanese_text.h"
 #include "res/page_dialogs.h"
 #include "res/resource.h"

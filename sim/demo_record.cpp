@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/preset_table.h"
 #include "platform/ipv4_address.h"
 #include "platform/text_encoding.h"
+#include "preset/preset_table.h"
 #include "record/record_codec.h"
 
 namespace n640 {

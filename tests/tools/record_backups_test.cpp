@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/krm_setup_wiz_app.h"
-#include "app/preset_table.h"
 #include "app/settings_backup.h"
 #include "platform/ipv4_address.h"
 #include "platform/text_encoding.h"
+#include "preset/preset_table.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/support/free_port.h"

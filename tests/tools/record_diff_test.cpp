@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/preset_table.h"
 #include "app/settings_mapping.h"
 #include "platform/ipv4_address.h"
 #include "platform/text_encoding.h"
+#include "preset/preset_table.h"
 #include "sim/demo_record.h"
 #include "tests/support/free_port.h"
 #include "tools/n640-record/record_diff.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/preset_table.h"
 #include "app/settings_mapping.h"
 #include "platform/text_encoding.h"
+#include "preset/preset_table.h"
 #include "record/record_codec.h"
 #include "sim/demo_record.h"
 #include "tests/support/free_port.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/preset_table.h"
 #include "platform/ipv4_address.h"
+#include "preset/preset_table.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/support/free_port.h"

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/preset_table.h"
 #include "app/settings_mapping.h"
 #include "platform/private_file.h"
+#include "preset/preset_table.h"
 #include "record/record_codec.h"
 #include "tools/n640-record/record_check.h"
 #include "tools/n640-record/record_commands.h"

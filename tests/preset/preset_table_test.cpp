@@ -1,4 +1,4 @@
-#include "app/preset_table.h"
+#include "preset/preset_table.h"
 
 #include <gtest/gtest.h>
 
