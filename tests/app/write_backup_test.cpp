@@ -23,6 +23,7 @@
 #include "tests/app/dialog_fixture.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
@@ -106,14 +107,21 @@ protected:
         return backups;
     }
 
-    std::vector<std::string> Operations() const {
-        std::vector<std::string> operations;
-        for (const HomeServerRequest& request : server_->RequestLog()) {
-            if (request.channel == HomeServerRequest::Channel::kHttp) {
-                operations.push_back(request.target);
+    // The HTTP operations the emulator has answered, oldest first. The emulator logs a request
+    // just after its answer has gone out, so this first waits (up to 5 s) until at least
+    // `expected` are logged; compare the result with what was expected.
+    std::vector<std::string> Operations(std::size_t expected) const {
+        const auto operations = [this] {
+            std::vector<std::string> answered;
+            for (const HomeServerRequest& request : server_->RequestLog()) {
+                if (request.channel == HomeServerRequest::Channel::kHttp) {
+                    answered.push_back(request.target);
+                }
             }
-        }
-        return operations;
+            return answered;
+        };
+        WaitFor([&] { return operations().size() >= expected; }, std::chrono::seconds(5));
+        return operations();
     }
 
     static Bytes ReadFile(const fs::path& path) {
@@ -183,7 +191,7 @@ TEST_F(WriteBackupTest, ABackupThatCannotBeSavedIsAskedAboutBeforeAnythingIsSent
     EXPECT_TRUE(box.text.ends_with(Sjis("「いいえ」: 何も送信せずに中止します。"))) << box.text;
     EXPECT_TRUE(stopped.IsWriteFailed());
     EXPECT_FALSE(stopped.IsWriteDone());
-    EXPECT_EQ(Operations(), (std::vector<std::string>{"read", "uri_read"}));
+    EXPECT_EQ(Operations(2), (std::vector<std::string>{"read", "uri_read"}));
     EXPECT_EQ(server_->Record(), before);
 
     // "はい": written without a backup.
