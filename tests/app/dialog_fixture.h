@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/testing/scripted_ui_host.h"
-#include "platform/text_encoding.h"
 #include "res/resources.h"
+#include "tests/support/sjis.h"
 
 namespace n640::testing {
-
-inline std::string Sjis(std::string_view utf8) { return Utf8ToCp932Exact(utf8).value(); }
 
 class UiTest : public ::testing::Test {
 protected:

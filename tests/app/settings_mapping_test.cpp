@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_encoding.h"
 #include "record/record_codec.h"
 #include "tests/support/record_builder.h"
+#include "tests/support/sjis.h"
 
 namespace {
 
-std::string Sjis(const char8_t* utf8) {
-    const std::u8string_view view(utf8);
-    return n640::Utf8ToCp932Exact(std::string(view.begin(), view.end())).value();
-}
+using n640::testing::Sjis;
 
 // A record's data with a different value in every field, as a home server in use holds it.
 SettingsRecordData DistinctData() {

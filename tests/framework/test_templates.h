@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "framework/dialog_template.h"
-#include "platform/text_encoding.h"
+#include "tests/support/sjis.h"
 
 namespace n640::testing {
-
-// CP932 bytes of a UTF-8 literal (every text in memory is CP932).
-inline std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
 
 inline ControlTemplate Control(int id, ControlKind kind, std::uint32_t styles = 0,
                                std::string text = {}, std::vector<std::string> items = {}) {

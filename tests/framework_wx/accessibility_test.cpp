@@ -14,15 +14,14 @@
 #include "framework/all.h"
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/wx_ui_host.h"
-#include "platform/text_encoding.h"
+#include "tests/support/sjis.h"
 #include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
 
-std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
+using testing::Sjis;
+
 wxString U(const char* utf8) {
     return wxString::FromUTF8(utf8);
 }

@@ -28,15 +28,14 @@
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/link_text.h"
 #include "framework/wx/wx_device_context.h"
-#include "platform/text_encoding.h"
+#include "tests/support/sjis.h"
 #include "tests/support/window_test.h"
 
 namespace n640 {
 namespace {
 
-std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
+using testing::Sjis;
+
 wxString U(const char* utf8) {
     return wxString::FromUTF8(utf8);
 }

@@ -24,12 +24,12 @@
 #include "framework/wx/wx_ui_host.h"
 #include "pages/child_name.h"
 #include "pages/setup_wiz_sheet.h"
-#include "platform/text_encoding.h"
 #include "record/record_codec.h"
 #include "res/device_dialogs.h"
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
+#include "tests/support/sjis.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/window_test.h"
 #include "tests/support/wiz_app_seam.h"
@@ -70,10 +70,6 @@ CPropertySheet* OpenSheet() {
         }
     }
     return nullptr;
-}
-
-std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
 }
 
 // Real message boxes: "設定完了" is found on the screen and answered with a key.

@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "framework/testing/scripted_ui_host.h"
-#include "platform/text_encoding.h"
+#include "tests/support/sjis.h"
 
 namespace n640::testing {
 namespace {
 
 using std::chrono::milliseconds;
-
-std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
 
 constexpr int kAddress = 101;  // single-byte, limit 100
 constexpr int kPort = 102;     // number 1..65535, limit 5

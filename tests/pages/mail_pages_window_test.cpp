@@ -33,11 +33,11 @@
 #include "framework/wx/wx_ui_host.h"
 #include "pages/setup_wiz_sheet.h"
 #include "platform/ipv4_address.h"
-#include "platform/text_encoding.h"
 #include "res/mail_page_templates.h"
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
+#include "tests/support/sjis.h"
 #include "tests/support/wizard_window_test.h"
 #include "tests/support/x_input.h"
 
@@ -49,10 +49,6 @@ using std::chrono::steady_clock;
 
 constexpr int kSendAddTab = 3;
 constexpr int kRcvSvrTab = 4;
-
-std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
 
 class MailPagesWindowTest : public WizardWindowTest {
 protected:

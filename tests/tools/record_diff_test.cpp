@@ -12,10 +12,10 @@
 
 #include "app/settings_mapping.h"
 #include "platform/ipv4_address.h"
-#include "platform/text_encoding.h"
 #include "preset/preset_table.h"
 #include "sim/demo_record.h"
 #include "tests/support/free_port.h"
+#include "tests/support/sjis.h"
 #include "tools/n640-record/record_diff.h"
 #include "tools/n640-record/record_tool.h"
 #include "tools/n640-record/tool_failure.h"
@@ -25,10 +25,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-
-std::string Sjis(const char* utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
 
 // A home server in use, as the wizard writes it.
 SettingsRecordData BaseData() {

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "app/settings_mapping.h"
-#include "platform/text_encoding.h"
 #include "preset/preset_table.h"
 #include "record/record_codec.h"
 #include "sim/demo_record.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/sjis.h"
 #include "tools/n640-record/record_check.h"
 #include "tools/n640-record/record_json.h"
 
@@ -30,10 +30,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
-
-std::string Sjis(const char* utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)

@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "platform/ipv4_address.h"
-#include "platform/text_encoding.h"
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "tests/support/wait_for.h"
@@ -27,10 +26,6 @@ std::chrono::system_clock::time_point WallTime() {
 }
 
 }  // namespace
-
-std::string Sjis(std::string_view utf8) {
-    return Utf8ToCp932Exact(utf8).value();
-}
 
 WizardTest::WizardTest() : wallClock_(WallTime()) {
     SetResourceProvider(&ProgramResources());

@@ -16,12 +16,10 @@
 #include "framework/testing/scripted_ui_host.h"
 #include "sim/home_server_emulator.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/sjis.h"
 #include "tests/support/wiz_app_seam.h"
 
 namespace n640::testing {
-
-// CP932 bytes of a UTF-8 text every character of which CP932 holds.
-std::string Sjis(std::string_view utf8);
 
 class WizardTest : public ::testing::Test {
 protected:
