@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/cp932_bytes.h"
+
 namespace n640 {
 namespace {
 
@@ -45,8 +47,7 @@ bool Contains(const Box& outer, const Box& inner) {
 bool HasWordCharacter(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-        if (lead && i + 1 < text.size()) {
+        if (IsCp932LeadByte(byte) && i + 1 < text.size()) {
             if (byte != 0x81) {  // 0x81xx are the two-byte symbols and the wide blank
                 return true;
             }
@@ -277,7 +278,7 @@ bool IsLeadByteBefore(const std::string& text, std::size_t end) {
     bool lead = false;
     for (std::size_t i = 0; i < end; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        lead = IsCp932LeadByte(byte);
         if (lead && i + 1 < end) {
             ++i;
             lead = false;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/cp932_bytes.h"
+
 namespace n640 {
 namespace {
 
@@ -73,23 +75,10 @@ std::string Convert(iconv_t cd, std::string_view input, const BadInputHandler& o
     return out;
 }
 
-bool IsCp932LeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool IsCp932TrailByte(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 // Bytes of a refused CP932 piece: a lead byte with a trail byte is one unmapped pair;
 // anything else is one byte.
 std::size_t BadCp932Length(std::string_view rest) {
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    if (rest.size() >= 2 && IsCp932LeadByte(lead) &&
-        IsCp932TrailByte(static_cast<unsigned char>(rest[1]))) {
-        return 2;
-    }
-    return 1;
+    return Cp932CharSize(rest, 0);
 }
 
 bool IsContinuation(unsigned char b) {

@@ -126,8 +126,8 @@ constexpr std::uint8_t kTrailClass = 2;
 constexpr std::array<std::uint8_t, 256> kByteClass = [] {
     std::array<std::uint8_t, 256> table{};
     for (int b = 0; b < 256; ++b) {
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        const bool trail = b >= 0x40 && b <= 0xFC && b != 0x7F;
+        const bool lead = IsSjisLeadByte(static_cast<unsigned char>(b));
+        const bool trail = IsSjisTrailByte(static_cast<unsigned char>(b));
         table[static_cast<std::size_t>(b)] =
             static_cast<std::uint8_t>((lead ? kLeadClass : 0) | (trail ? kTrailClass : 0));
     }
@@ -191,18 +191,6 @@ int ReadEscape(const char* source, bool& twoByteMode, Unit& unit) {
 }
 
 }  // namespace
-
-bool IsSjisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsSjisTrailByte(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
-bool IsHalfWidthKanaByte(unsigned char byte) {
-    return byte >= 0xA1 && byte <= 0xDF;
-}
 
 void SjisPairToJis(unsigned char& first, unsigned char& second) {
     const int s1 = first;

@@ -19,13 +19,21 @@
 #include <string>
 #include <string_view>
 
-// Shift-JIS byte classes.
+// Shift-JIS byte classes. The record layer uses nothing, so it keeps its own copy of the
+// classes every other layer takes from platform/cp932_bytes.h; a test holds the two equal over
+// all 256 byte values.
 // Lead byte of a two-byte character: 0x81-0x9F and 0xE0-0xFC.
-bool IsSjisLeadByte(unsigned char byte);
+constexpr bool IsSjisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 // Second byte of a two-byte character: 0x40-0xFC except 0x7F.
-bool IsSjisTrailByte(unsigned char byte);
+constexpr bool IsSjisTrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
 // Half-width katakana (a single-byte character): 0xA1-0xDF.
-bool IsHalfWidthKanaByte(unsigned char byte);
+constexpr bool IsHalfWidthKanaByte(unsigned char byte) {
+    return byte >= 0xA1 && byte <= 0xDF;
+}
 
 // Arithmetic mapping between a Shift-JIS pair and a JIS X 0208 pair, in place. Defined for any
 // two bytes (results modulo 256); the JIS range is not checked.

@@ -44,7 +44,7 @@ Walk CompareChars(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::size_t SjisCharSize(std::string_view text, std::size_t pos) {
-    if (pos + 1 < text.size() && IsSjisLeadByte(static_cast<unsigned char>(text[pos]))) {
+    if (pos + 1 < text.size() && IsCp932LeadByte(static_cast<unsigned char>(text[pos]))) {
         return 2;
     }
     return 1;

@@ -1,18 +1,17 @@
 #pragma once
 // Small CP932 helpers the framework needs for list searches and text limits. Characters are
-// one byte, or two when the first is a lead byte (0x81-0x9F, 0xE0-0xFC); only ASCII letters
+// one byte, or two when the first is a lead byte (n640::IsCp932LeadByte); only ASCII letters
 // have a case.
 
 #include <cstddef>
 #include <string_view>
 
+#include "platform/cp932_bytes.h"
+
 namespace n640::detail {
 
-constexpr bool IsSjisLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-// Size in bytes of the character starting at `pos` (1 or 2; 1 for a lead byte at the end).
+// Size in bytes of the character starting at `pos` (1 or 2; 1 for a lead byte at the end, 2
+// for a lead byte before any other byte: a text limit never splits the pair).
 std::size_t SjisCharSize(std::string_view text, std::size_t pos);
 
 // The largest character boundary not beyond `limit` bytes.

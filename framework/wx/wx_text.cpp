@@ -1,29 +1,9 @@
 #include "framework/wx/wx_text.h"
 
+#include "platform/cp932_bytes.h"
 #include "platform/text_encoding.h"
 
 namespace n640 {
-namespace {
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsTrailByte(unsigned char byte) {
-    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
-// Length in bytes (1 or 2) of the character starting at `pos` (pos < text.size()).
-std::size_t CharLength(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    if (IsLeadByte(lead) && pos + 1 < text.size() &&
-        IsTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
-        return 2;
-    }
-    return 1;
-}
-
-}  // namespace
 
 wxString SjisToWx(std::string_view cp932) {
     const std::string utf8 = Cp932ToUtf8(cp932);
@@ -44,7 +24,7 @@ std::string WxToSjis(const wxString& text) {
 std::size_t SjisCharsBefore(std::string_view cp932, std::size_t byteOffset) {
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < cp932.size() && pos < byteOffset;
-         pos += CharLength(cp932, pos)) {
+         pos += Cp932CharSize(cp932, pos)) {
         ++chars;
     }
     return chars;
@@ -53,7 +33,7 @@ std::size_t SjisCharsBefore(std::string_view cp932, std::size_t byteOffset) {
 std::size_t SjisByteOffsetOfChar(std::string_view cp932, std::size_t chars) {
     std::size_t pos = 0;
     for (std::size_t index = 0; index < chars && pos < cp932.size(); ++index) {
-        pos += CharLength(cp932, pos);
+        pos += Cp932CharSize(cp932, pos);
     }
     return pos;
 }
