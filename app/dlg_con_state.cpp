@@ -3,60 +3,40 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <semaphore>
 
 #include "app/krm_setup_wiz_app.h"
 #include "framework/app.h"
-#include "app/error_report.h"
 #include "framework/constants.h"
-#include "framework/data_exchange.h"
-#include "framework/exception.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 
 namespace {
 
-constexpr UINT_PTR kCheckTimer = 1;
 constexpr UINT kCheckTickMs = 500;
 constexpr std::chrono::milliseconds kCancelPoll{500};
 
 }  // namespace
 
 CDlgConState::CDlgConState(CKrmSetupWizApp& app, n640::Clock& clock)
-    : CDialog(IDD_DLG_CON_STATE),
+    : CDlgWait(IDD_DLG_CON_STATE,
+               {IDC_CON_STATE_BAR, IDC_CON_STATE_BUTTON, IDC_CON_STATE_LINE1, IDC_CON_STATE_LINE2,
+                IDC_CON_STATE_LINE3},
+               IDS_ERRORCODE_TERMINAL_CHECK, LoadString(IDS_CHECKING_TERMINALS),
+               LoadString(IDS_PLEASE_WAIT)),
       m_app(app),
       m_clock(clock),
-      m_line2(LoadString(IDS_CHECKING_TERMINALS)),
-      m_line3(LoadString(IDS_PLEASE_WAIT)),
-      m_startWorker([](std::function<void()> body) { return std::thread(std::move(body)); }) {
-    BindCommand(IDC_CON_STATE_BUTTON, BN_CLICKED, [this] { OnCancel(); });
-}
+      m_startWorker([](std::function<void()> body) { return std::thread(std::move(body)); }) {}
 
 CDlgConState::~CDlgConState() { JoinWorker(); }
 
-void CDlgConState::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_CON_STATE_BAR, m_progress);
-    DDX_Control(pDX, IDC_CON_STATE_BUTTON, m_button);
-    DDX_Text(pDX, IDC_CON_STATE_LINE1, m_line1);
-    DDX_Text(pDX, IDC_CON_STATE_LINE2, m_line2);
-    DDX_Text(pDX, IDC_CON_STATE_LINE3, m_line3);
-}
-
 BOOL CDlgConState::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDlgWait::OnInitDialog();
     m_progress.SetRange(0, kTerminalCheckTickLimit);
     m_progress.SetStep(1);
-    m_timerId = SetTimer(kCheckTimer, kCheckTickMs);
+    StartTimer(kCheckTickMs);
     m_tickCount = 0;
     return TRUE;
-}
-
-void CDlgConState::OnTimer(UINT_PTR id) {
-    if (id != kCheckTimer) {
-        CDialog::OnTimer(id);
-        return;
-    }
-    RunGuardedTick(m_lock, IDS_ERRORCODE_TERMINAL_CHECK, [this] { Tick(); });
 }
 
 void CDlgConState::Tick() {
@@ -73,7 +53,7 @@ void CDlgConState::Tick() {
     ++m_failureCount;
     if (m_failureCount == kTerminalCheckTickLimit) {
         StopTimer();
-        ShowFailure();
+        ShowFailure(IDS_TERMINAL_DATA_NOT_READ, IDS_CHECK_FIREWALL, IDS_CHECK_UNIT_CONNECTION);
     }
 }
 
@@ -101,26 +81,9 @@ void CDlgConState::StartNextStep() {
     gate->release();
 }
 
-void CDlgConState::ShowFailure() {
-    m_ranOut = true;
-    m_line1 = LoadString(IDS_TERMINAL_DATA_NOT_READ);
-    m_line2 = LoadString(IDS_CHECK_FIREWALL);
-    m_line3 = LoadString(IDS_CHECK_UNIT_CONNECTION);
-    m_button.SetWindowText(LoadString(IDS_QUIT_BUTTON));
-    SetWindowText(LoadString(IDS_QUIT_CAPTION));
-    UpdateData(FALSE);
-}
-
-void CDlgConState::StopTimer() {
-    if (m_timerId != 0) {
-        KillTimer(m_timerId);
-        m_timerId = 0;
-    }
-}
-
 void CDlgConState::OnCancel() {
     m_lock.acquire();
-    if (m_timerId != 0) {
+    if (IsTimerRunning()) {
         StopTimer();
         CWaitCursor busy;
         while (IsWorkerRunning()) {

@@ -1,6 +1,6 @@
 #pragma once
-// CDlgConState: the child-terminal check dialog (template 207, "端末確認中・・・"). A 500 ms
-// timer paces the application's three check steps, each on a worker thread, at most one at
+// CDlgConState: the child-terminal check dialog (template 207, "端末確認中・・・"), a wait
+// dialog (app/dlg_wait.h). A 500 ms timer paces the application's three check steps, each on a worker thread, at most one at
 // a time: on every fifth tick with no worker running, the next step not yet done starts
 // (RequestTerminalUpdate, then RequestTerminalRead, then ParseTerminalAnswer). The first tick
 // that finds the terminal data valid ends the dialog (an Escape it posts to itself). After
@@ -21,14 +21,10 @@
 // step and then clears the worker-running flag, and touches nothing of the dialog else.
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
-#include <semaphore>
-#include <string>
 #include <thread>
 
-#include "framework/controls.h"
-#include "framework/dialog.h"
+#include "app/dlg_wait.h"
 #include "platform/clock.h"
 
 class CKrmSetupWizApp;
@@ -36,7 +32,7 @@ class CKrmSetupWizApp;
 inline constexpr int kTerminalCheckTickLimit = 160;  // ticks of 500 ms: 80 s
 inline constexpr int kTerminalCheckStepEvery = 5;    // a step may start every fifth tick
 
-class CDlgConState : public CDialog {
+class CDlgConState : public CDlgWait {
 public:
     // The steps are `app`'s; `clock` times the cancel's waits. Neither is owned; both must
     // outlive the dialog.
@@ -48,40 +44,23 @@ public:
     using WorkerStarter = std::function<std::thread(std::function<void()>)>;
     void SetWorkerStarter(WorkerStarter starter) { m_startWorker = std::move(starter); }
 
-    // For observers (tests): a step is running; the tick count; the failure count.
+    // For observers (tests): a step is running; the failure count (TickCount: the ticks).
     bool IsWorkerRunning() const { return m_workerRunning.load(std::memory_order_acquire); }
-    int TickCount() const { return m_tickCount; }
     int FailureCount() const { return m_failureCount; }
-    // True once the time limit ran out and the failure texts were shown.
-    bool HasRunOut() const { return m_ranOut; }
 
     BOOL OnInitDialog() override;
-    void OnTimer(UINT_PTR id) override;
     void OnCancel() override;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void Tick() override;
 
 private:
-    void Tick();
     void StartNextStep();
-    void ShowFailure();
-    void StopTimer();
     void JoinWorker();
 
     CKrmSetupWizApp& m_app;
     n640::Clock& m_clock;
-    // Taken by the timer handler and by OnCancel (both on the user-interface thread).
-    std::binary_semaphore m_lock{1};
-    CProgressCtrl m_progress;
-    CButton m_button;
-    std::string m_line1;
-    std::string m_line2;
-    std::string m_line3;
-    UINT_PTR m_timerId = 0;
-    int m_tickCount = 0;
     int m_failureCount = 0;
-    bool m_ranOut = false;
     std::atomic<bool> m_workerRunning{false};  // set once a step's thread exists, cleared by it
     std::thread m_worker;
     WorkerStarter m_startWorker;

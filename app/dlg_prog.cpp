@@ -4,18 +4,15 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/app_texts.h"
-#include "app/error_report.h"
 #include "framework/constants.h"
 #include "framework/data_exchange.h"
-#include "framework/exception.h"
 #include "platform/ipv4_address.h"
+#include "res/program_texts.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 
 namespace {
 
-constexpr UINT_PTR kSearchTimer = 1;
 constexpr UINT kSearchTickMs = 250;
 constexpr std::int16_t kTicksPerInterface = 28;  // 7 s per interface at 250 ms
 constexpr std::uint32_t kHostMask = 0xFFFFFFFF;
@@ -24,14 +21,14 @@ constexpr std::uint32_t kHostMask = 0xFFFFFFFF;
 
 CDlgProg::CDlgProg(n640::Ipv4InterfaceSource interfaceSource, const ReplyOptions& discovery,
                    AddressRule addressAllowed)
-    : CDialog(IDD_DLG_PROG),
-      m_line2(LoadString(IDS_SEARCHING_HOME_SERVER)),
-      m_line3(LoadString(IDS_PLEASE_WAIT)),
+    : CDlgWait(IDD_DLG_PROG,
+               {IDC_PROG_BAR, IDC_PROG_BUTTON, IDC_PROG_LINE1, IDC_PROG_LINE2, IDC_PROG_LINE3},
+               IDS_ERRORCODE_SEARCH, LoadString(IDS_SEARCHING_HOME_SERVER),
+               LoadString(IDS_PLEASE_WAIT)),
       m_discovery(discovery),
       m_addressAllowed(std::move(addressAllowed)),
       m_ipTable(std::make_unique<CLocalIpTable>(std::move(interfaceSource))),
       m_reply(std::make_unique<CReply>(discovery)) {
-    BindCommand(IDC_PROG_BUTTON, BN_CLICKED, [this] { OnCancel(); });
     BindCommand(IDC_PROG_SEARCH_ADDRESS, BN_CLICKED, [this] { OnSearchAddress(); });
     BindCommand(IDC_PROG_ADDRESS, EN_CHANGE, [this] { UpdateDefaultButton(); });
 }
@@ -42,18 +39,13 @@ CDlgProg::~CDlgProg() {
 }
 
 void CDlgProg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_PROG_BAR, m_progress);
-    DDX_Control(pDX, IDC_PROG_BUTTON, m_button);
+    CDlgWait::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PROG_ADDRESS, m_address);
     DDX_Control(pDX, IDC_PROG_SEARCH_ADDRESS, m_searchButton);
-    DDX_Text(pDX, IDC_PROG_LINE1, m_line1);
-    DDX_Text(pDX, IDC_PROG_LINE2, m_line2);
-    DDX_Text(pDX, IDC_PROG_LINE3, m_line3);
 }
 
 BOOL CDlgProg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDlgWait::OnInitDialog();
     m_caption = GetWindowText();
     m_buttonText = m_button.GetWindowText();
     m_ipTable->GetTable(m_ipCount, m_ipPairs);
@@ -71,16 +63,8 @@ void CDlgProg::StartSearching() {
     m_progress.SetRange(0, m_progressMax);
     m_progress.SetStep(1);
     m_progress.SetPos(0);
-    m_timerId = SetTimer(kSearchTimer, kSearchTickMs);
+    StartTimer(kSearchTickMs);
     m_reply->StartSearch(kReplyAcceptKind80, 0, m_ipCount, m_ipPairs);
-}
-
-void CDlgProg::OnTimer(UINT_PTR id) {
-    if (id != kSearchTimer) {
-        CDialog::OnTimer(id);
-        return;
-    }
-    RunGuardedTick(m_lock, IDS_ERRORCODE_SEARCH, [this] { Tick(); });
 }
 
 void CDlgProg::Tick() {
@@ -95,19 +79,9 @@ void CDlgProg::Tick() {
     ++m_tickCount;
     if (m_tickCount == m_progressMax) {
         StopTimer();
-        ShowFailure();
+        ShowFailure(IDS_HOME_SERVER_NOT_FOUND, IDS_CHECK_FIREWALL, IDS_RUN_AGAIN_AFTER_CHECK);
+        ShowAddressRow(true);
     }
-}
-
-void CDlgProg::ShowFailure() {
-    m_ranOut = true;
-    m_line1 = LoadString(IDS_HOME_SERVER_NOT_FOUND);
-    m_line2 = LoadString(IDS_CHECK_FIREWALL);
-    m_line3 = LoadString(IDS_RUN_AGAIN_AFTER_CHECK);
-    m_button.SetWindowText(LoadString(IDS_QUIT_BUTTON));
-    SetWindowText(LoadString(IDS_QUIT_CAPTION));
-    UpdateData(FALSE);
-    ShowAddressRow(true);
 }
 
 // The typed-address row takes the place of the full bar while the failure texts show.
@@ -159,13 +133,6 @@ void CDlgProg::OnSearchAddress() {
     ShowAddressRow(false);
     StartSearching();
     m_lock.release();
-}
-
-void CDlgProg::StopTimer() {
-    if (m_timerId != 0) {
-        KillTimer(m_timerId);
-        m_timerId = 0;
-    }
 }
 
 void CDlgProg::OnCancel() {

@@ -1,9 +1,10 @@
 #pragma once
-// CDlgProg: the search dialog (template 143, "ホームサーバー探索中･･･"). It lists the PC's IPv4
-// interfaces, runs the discovery search over them and moves a progress bar on a 250 ms timer:
-// 28 ticks (7 s) per interface, or 28 when there is none. The first answer closes the dialog
-// on the next tick; when the bar is full without an answer it shows the failure texts
-// (strings 106, 107, 108; button 109 "終了", caption 110 "終了") and waits for the user.
+// CDlgProg: the search dialog (template 143, "ホームサーバー探索中･･･"), a wait dialog
+// (app/dlg_wait.h). It lists the PC's IPv4 interfaces, runs the discovery search over them and
+// moves a progress bar on a 250 ms timer: 28 ticks (7 s) per interface, or 28 when there is
+// none. The first answer closes the dialog on the next tick; when the bar is full without an
+// answer it shows the failure texts (strings 106, 107, 108; button 109 "終了", caption 110
+// "終了") and waits for the user.
 //
 // With the failure texts, in place of the full bar, a row lets the user type the home
 // server's IPv4 address and search that address alone ("探す"), as n640-setup --host does:
@@ -21,15 +22,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <semaphore>
 #include <string>
 
+#include "app/dlg_wait.h"
 #include "discovery/local_ip_table.h"
 #include "discovery/reply.h"
 #include "framework/controls.h"
-#include "framework/dialog.h"
 
-class CDlgProg : public CDialog {
+class CDlgProg : public CDlgWait {
 public:
     // Whether the user may have an address searched: the run's own rule (the demo keeps to
     // loopback). Every address given must also be a unicast host address.
@@ -47,44 +47,32 @@ public:
     std::uint32_t GetFoundAddress() const { return m_foundAddress; }
     // The address the user typed for the latest search, 0 when that search was the run's own.
     std::uint32_t GetTypedAddress() const { return m_typedAddress; }
-    // True once a search ran out and the failure texts were shown.
-    bool HasRunOut() const { return m_ranOut; }
 
     // For observers (tests): the discovery's result right now, before the dialog's next tick
-    // takes it; whether the search worker runs; the tick count; the progress maximum; the
-    // discovery socket's local port.
+    // takes it; whether the search worker runs; the progress maximum; the discovery socket's
+    // local port. TickCount counts the ticks of the latest search.
     ReplyResult SearchResult() const { return m_reply->GetResult(); }
     bool IsSearching() const { return m_reply->IsRunning(); }
-    int TickCount() const { return m_tickCount; }
     int ProgressMax() const { return m_progressMax; }
     std::uint16_t SearchPort() const { return m_reply->LocalPort(); }
 
     BOOL OnInitDialog() override;
-    void OnTimer(UINT_PTR id) override;
     void OnCancel() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void Tick() override;
 
 private:
     void StartSearching();
-    void Tick();
-    void ShowFailure();
     void ShowAddressRow(bool show);
     void UpdateDefaultButton();
     void OnSearchAddress();
-    void StopTimer();
 
-    // Taken by the timer handler, the stop routine and the start of a typed search. All run on
-    // the user-interface thread; the lock keeps a tick from running inside another one.
-    std::binary_semaphore m_lock{1};
-    CProgressCtrl m_progress;
-    CButton m_button;
+    // m_lock (the frame's) is taken by the ticks, the stop routine and the start of a typed
+    // search.
     CIPAddressCtrl m_address;
     CButton m_searchButton;
-    std::string m_line1;
-    std::string m_line2;
-    std::string m_line3;
     std::string m_caption;  // as the template gives them, for a new search
     std::string m_buttonText;
     ReplyOptions m_discovery;
@@ -94,9 +82,6 @@ private:
     std::uint32_t m_foundAddress = 0;
     std::uint32_t m_typedAddress = 0;
     IpPair m_typedPair{};
-    bool m_ranOut = false;
-    UINT_PTR m_timerId = 0;
-    std::int32_t m_tickCount = 0;
     std::int16_t m_progressMax = 28;
     std::int32_t m_ipCount = 0;
     const IpPair* m_ipPairs = nullptr;

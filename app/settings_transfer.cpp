@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "app/app_texts.h"
 #include "app/dlg_error.h"
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_backup.h"
@@ -15,6 +14,7 @@
 #include "platform/termination.h"
 #include "preset/preset_table.h"
 #include "record/record_codec.h"
+#include "res/program_texts.h"
 #include "res/string_table.h"
 
 namespace {

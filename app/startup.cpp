@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_texts.h"
 #include "app/dlg_con_state.h"
 #include "app/dlg_prog.h"
 #include "app/krm_setup_wiz_app.h"
@@ -12,6 +11,7 @@
 #include "platform/executable_path.h"
 #include "platform/single_instance_lock.h"
 #include "platform/text_encoding.h"
+#include "res/program_texts.h"
 #include "res/string_table.h"
 
 namespace {

@@ -1,16 +1,15 @@
 #include "pages/child_name.h"
 
-#include <string_view>
 #include <vector>
 
 #include "app/krm_setup_wiz_app.h"
 #include "pages/dlg_mail_send_time.h"
 #include "pages/input_filters.h"
-#include "platform/fixed_text.h"
 #include "platform/try_lock.h"
 #include "preset/preset_table.h"
 #include "record/japanese_text.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
 
@@ -24,21 +23,16 @@ bool IsDefaultListKind(int kind) {
     return kind != kUnitKindPowerTap && kind != kUnitKindRfSensor;
 }
 
-// "リモコン", "監視タップ", "センサー" or "未接続".
 const std::string& KindText(int kind) {
-    static const std::string remote = n640::FixedCp932(u8"リモコン");
-    static const std::string tap = n640::FixedCp932(u8"監視タップ");
-    static const std::string sensor = n640::FixedCp932(u8"センサー");
-    static const std::string none = n640::FixedCp932(u8"未接続");
     switch (kind) {
         case kUnitKindRemote:
-            return remote;
+            return RemoteUnitText();
         case kUnitKindPowerTap:
-            return tap;
+            return PowerTapUnitText();
         case kUnitKindRfSensor:
-            return sensor;
+            return SensorUnitText();
         default:
-            return none;
+            return UnconnectedUnitText();
     }
 }
 

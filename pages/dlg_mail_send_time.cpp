@@ -1,12 +1,11 @@
 #include "pages/dlg_mail_send_time.h"
 
 #include <array>
-#include <string_view>
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "platform/fixed_text.h"
 #include "res/device_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
 
@@ -18,12 +17,6 @@ constexpr std::array kIntervalValues = {1, kNoIntervalValue, 0, 3, 6, 12};
 constexpr int kSilencePositions = 13;
 constexpr int kQuietPositions = 21;
 constexpr int kQuietStartEvening = 12;  // positions 1..12: 21:00 .. 23:45
-
-const std::string& QuietPeriodErrorText() {
-    static const std::string text = n640::FixedCp932(
-        u8"送信禁止時間帯が正しく設定されていません。\r\n設定を確認してください。");
-    return text;
-}
 
 int PositionCount(MailTimingList list) {
     switch (list) {
@@ -76,7 +69,7 @@ int MailTimingPosition(MailTimingList list, int value) {
 }
 
 CDlgMailSendTime::CDlgMailSendTime(CWnd* parent) : CDialog(IDD_MAIL_SEND_TIME, parent) {
-    m_interval = n640::FixedCp932(u8"1時間");
+    m_interval = DefaultMailIntervalText();
     RunReportingExceptions(IDS_ERRORCODE_DEVICE_PAGE, [this] { LoadModel(); });
     BindCommand(IDC_MST_INTERVAL, CBN_CLOSEUP,
                 [this] { OnListClosed(MailTimingList::kInterval, IDC_MST_INTERVAL); });
@@ -138,17 +131,11 @@ BOOL CDlgMailSendTime::OnInitDialog() {
 }
 
 void CDlgMailSendTime::ShowSelection() {
-    static constexpr std::array<std::u8string_view, kChildUnitCount> kUnits = {
-        u8"子機１", u8"子機２", u8"子機３", u8"子機４"};
-    static constexpr std::array<std::u8string_view, kApplianceCount> kAppliances = {
-        u8"機器１", u8"機器２", u8"機器３", u8"機器４", u8"機器５"};
     if (m_unit >= 1 && m_unit <= kChildUnitCount) {
-        SetDlgItemText(IDC_MST_UNIT,
-                       n640::FixedCp932(kUnits[static_cast<std::size_t>(m_unit - 1)]));
+        SetDlgItemText(IDC_MST_UNIT, UnitNumberText(m_unit));
     }
     if (m_appliance >= 1 && m_appliance <= kApplianceCount) {
-        SetDlgItemText(IDC_MST_APPLIANCE,
-                       n640::FixedCp932(kAppliances[static_cast<std::size_t>(m_appliance - 1)]));
+        SetDlgItemText(IDC_MST_APPLIANCE, ApplianceNumberText(m_appliance));
     }
     const ChildUnitState* state = SelectedState();
     if (state == nullptr) {

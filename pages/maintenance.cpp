@@ -1,28 +1,9 @@
 #include "pages/maintenance.h"
 
-#include <string_view>
-
-#include "app/app_texts.h"
 #include "app/krm_setup_wiz_app.h"
-#include "platform/fixed_text.h"
 #include "res/maintenance_template.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
-
-namespace {
-
-const std::string& UnitReleaseQuestion() {
-    static const std::string text = n640::FixedCp932(
-        u8"チェックを外すと、親子認証の操作が再度必要となります。\r\nよろしいでしょうか？");
-    return text;
-}
-
-const std::string& RfReleaseQuestion() {
-    static const std::string text = n640::FixedCp932(
-        u8"チェックを外すと、RFの親子認証操作が再度必要となります。\r\nよろしいでしょうか？");
-    return text;
-}
-
-}  // namespace
 
 CMaintenance::CMaintenance()
     : CPropertyPageCommon(IDD_MAINTENANCE, IDS_ERRORCODE_MAINTENANCE_PAGE) {
@@ -95,7 +76,7 @@ void CMaintenance::OnClickedUnit(int unit) {
         // Checked again after a release during this visit: read when the page is left.
         return;
     }
-    if (AskRelease(UnitReleaseQuestion())) {
+    if (AskRelease(UnitReleaseQuestionText())) {
         m_unitNames[unit].registered = 0;
     } else {
         UpdateData(FALSE);
@@ -107,7 +88,7 @@ void CMaintenance::OnClickedRf(int unit, int entry) {
     if (m_unitState[unit].entryKeep[entry] != 0) {
         return;
     }
-    m_unitState[unit].entryKeep[entry] = AskRelease(RfReleaseQuestion()) ? 0 : 1;
+    m_unitState[unit].entryKeep[entry] = AskRelease(RfReleaseQuestionText()) ? 0 : 1;
     UpdateData(FALSE);
 }
 

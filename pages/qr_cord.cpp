@@ -1,13 +1,12 @@
 #include "pages/qr_cord.h"
 
 #include <memory>
-#include <string_view>
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "platform/fixed_text.h"
 #include "qr/qr_encoder.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
 
@@ -16,17 +15,6 @@ namespace {
 constexpr int kQrLevelM = 1;
 constexpr COLORREF kUrlColour = RGB(0, 0, 255);
 constexpr int kUrlFontHeight = 14;
-
-// Shown and encoded when the home server gave no access text.
-const std::string& NoGlobalAddressText() {
-    static const std::string text = n640::FixedCp932(u8"グローバルＩＰアドレスが取得できません");
-    return text;
-}
-
-const std::string& UrlFontFace() {
-    static const std::string face = n640::FixedCp932(u8"ＭＳ ゴシック");
-    return face;
-}
 
 }  // namespace
 
@@ -76,7 +64,7 @@ void CQRCord::LoadAccessUrl() {
 
 void CQRCord::SetUpUrlControl() {
     m_urlFont.CreateFont(kUrlFontHeight, 0, 0, 0, FW_NORMAL, FALSE, TRUE, FALSE, SHIFTJIS_CHARSET,
-                         0, 0, DRAFT_QUALITY, DEFAULT_PITCH, UrlFontFace());
+                         0, 0, DRAFT_QUALITY, DEFAULT_PITCH, AccessUrlFontFace());
     CWnd* url = GetDlgItem(IDC_ACCESS_URL);
     if (url == nullptr) {
         throw CNotSupportedException();

@@ -1,7 +1,7 @@
 #include "pages/setup_wiz_sheet.h"
 
 #include "res/page_dialogs.h"
-#include "ui/wizard_texts.h"
+#include "res/program_texts.h"
 
 CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage) {

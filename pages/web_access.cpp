@@ -6,7 +6,7 @@
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
-#include "platform/fixed_text.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/web_access_template.h"
 
@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::string_view kLineBreak = "<br>";
 constexpr std::string_view kShownLineBreak = "  ";
-
-const std::string& EmptySlotText() {
-    static const std::string text = n640::FixedCp932(u8"未登録");
-    return text;
-}
 
 // `name` with every "<br>" as two spaces. '<' is never the second byte of a Shift-JIS
 // character, so a match always starts a character.
@@ -94,7 +89,7 @@ void CWebAccess::FillTerminalList() {
     CCheckListBox& list = TerminalList();
     list.ResetContent();
     for (int slot = 0; slot < kTerminalCount; ++slot) {
-        const std::string& text = IsSlotEmpty(slot) ? EmptySlotText() : m_web.terminalName[slot];
+        const std::string& text = IsSlotEmpty(slot) ? EmptyTerminalSlotText() : m_web.terminalName[slot];
         if (list.AddString(text) < 0) {
             break;  // the list is full: no further items
         }

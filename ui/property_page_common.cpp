@@ -1,12 +1,11 @@
 #include "ui/property_page_common.h"
 
-#include "app/app_texts.h"
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
-#include "ui/wizard_texts.h"
 
 CPropertyPageCommon::CPropertyPageCommon(UINT templateId, int fallbackErrorId)
     : CPropertyPage(templateId), m_fallbackErrorId(fallbackErrorId) {}

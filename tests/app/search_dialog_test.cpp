@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_texts.h"
 #include "app/dlg_prog.h"
 #include "framework/user_input.h"
-#include "platform/fixed_text.h"
+#include "res/program_texts.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 #include "tests/app/startup_fixture.h"
+#include "tests/support/sjis.h"
 
 namespace n640::testing {
 namespace {
@@ -168,8 +168,8 @@ TEST_F(SearchDialogTest, AfterAFailedSearchATypedAddressIsSearchedAlone) {
         for (const int id : {IDC_PROG_ADDRESS_LABEL, IDC_PROG_ADDRESS, IDC_PROG_SEARCH_ADDRESS}) {
             EXPECT_TRUE(Visible(search, id)) << id;
         }
-        EXPECT_EQ(Text(search, IDC_PROG_ADDRESS_LABEL), FixedCp932(u8"IPアドレスで探す:"));
-        EXPECT_EQ(Text(search, IDC_PROG_SEARCH_ADDRESS), FixedCp932(u8"探す"));
+        EXPECT_EQ(Text(search, IDC_PROG_ADDRESS_LABEL), Sjis(u8"IPアドレスで探す:"));
+        EXPECT_EQ(Text(search, IDC_PROG_SEARCH_ADDRESS), Sjis(u8"探す"));
         EXPECT_EQ(Text(search, IDC_PROG_LINE1), LoadString(IDS_HOME_SERVER_NOT_FOUND));
 
         // Typed, Enter searches it: the dialog searches again, with its own texts
@@ -181,7 +181,7 @@ TEST_F(SearchDialogTest, AfterAFailedSearchATypedAddressIsSearchedAlone) {
         EXPECT_FALSE(Visible(search, IDC_PROG_ADDRESS));
         EXPECT_EQ(Text(search, IDC_PROG_LINE1), "");
         EXPECT_EQ(Text(search, IDC_PROG_LINE2), LoadString(IDS_SEARCHING_HOME_SERVER));
-        EXPECT_EQ(Text(search, IDC_PROG_BUTTON), FixedCp932(u8"キャンセル"));
+        EXPECT_EQ(Text(search, IDC_PROG_BUTTON), Sjis(u8"キャンセル"));
         EXPECT_EQ(search.GetWindowText(), caption);
         EXPECT_EQ(search.ProgressMax(), 28);
         EXPECT_EQ(search.TickCount(), 0);

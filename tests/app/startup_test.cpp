@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_texts.h"
 #include "framework/user_input.h"
 #include "platform/single_instance_lock.h"
 #include "platform/text_encoding.h"
+#include "res/program_texts.h"
 #include "res/startup_dialogs.h"
 #include "res/string_table.h"
 #include "tests/app/startup_fixture.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_texts.h"
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_backup.h"
 #include "framework/all.h"
 #include "platform/ipv4_address.h"
 #include "preset/preset_table.h"
+#include "res/program_texts.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"

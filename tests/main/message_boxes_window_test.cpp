@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_texts.h"
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "framework/detail/texts.h"
@@ -30,12 +29,12 @@
 #include "framework/wx/wx_ui_host.h"
 #include "platform/text_encoding.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/resources.h"
 #include "res/string_table.h"
 #include "tests/support/window_test.h"
 #include "ui/property_page_common.h"
-#include "ui/wizard_texts.h"
 
 namespace n640::testing {
 namespace {

@@ -12,15 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_texts.h"
 #include "app/dlg_error.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/dlg_error_template.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
-#include "ui/wizard_texts.h"
 
 namespace n640::testing {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_texts.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/mail_page_templates.h"
 #include "res/maintenance_template.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/app_texts.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/maintenance_template.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"

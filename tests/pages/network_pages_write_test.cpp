@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_texts.h"
 #include "pages/router_setup.h"
 #include "res/network_page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "tests/pages/network_page_fixture.h"
 

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_texts.h"
 #include "pages/qr_cord.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "tests/support/wizard_builders.h"
 #include "tests/ui/wizard_fixture.h"
-#include "ui/wizard_texts.h"
 
 namespace n640::testing {
 namespace {

@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/app_texts.h"
 #include "res/page_dialogs.h"
+#include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/resources.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "tests/ui/wizard_fixture.h"
-#include "ui/wizard_texts.h"
 
 namespace n640::testing {
 namespace {
