@@ -8,7 +8,7 @@
 #include "app/krm_setup_wiz_app.h"
 #include "framework/app.h"
 #include "framework/constants.h"
-#include "res/startup_dialogs.h"
+#include "res/dlg_con_state_template.h"
 #include "res/string_table.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "framework/constants.h"
 #include "framework/data_exchange.h"
 #include "platform/ipv4_address.h"
+#include "res/dlg_prog_template.h"
 #include "res/program_texts.h"
-#include "res/startup_dialogs.h"
 #include "res/string_table.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/try_lock.h"
 #include "preset/preset_table.h"
 #include "record/japanese_text.h"
-#include "res/page_dialogs.h"
+#include "res/child_name_template.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"

@@ -34,7 +34,7 @@
 
 #include "app/settings_model.h"
 #include "framework/all.h"
-#include "res/device_dialogs.h"
+#include "res/child_name_template.h"
 #include "ui/property_page_common.h"
 
 class CChildName : public CPropertyPageCommon {

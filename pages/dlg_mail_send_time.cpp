@@ -4,7 +4,7 @@
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "res/device_dialogs.h"
+#include "res/dlg_mail_send_time_template.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"

@@ -4,7 +4,6 @@
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/dynamic_dns_template.h"
-#include "res/page_dialogs.h"
 #include "res/resource.h"
 
 namespace {

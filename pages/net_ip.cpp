@@ -2,8 +2,7 @@
 
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
-#include "res/network_page_dialogs.h"
-#include "res/page_dialogs.h"
+#include "res/net_ip_template.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/net_ntp_template.h"
-#include "res/page_dialogs.h"
 #include "res/resource.h"
 
 CNetNtp::CNetNtp() : CPropertyPageCommon(IDD_NET_NTP, IDS_ERRORCODE_TIME_PAGE) {

@@ -5,8 +5,8 @@
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
 #include "qr/qr_encoder.h"
-#include "res/page_dialogs.h"
 #include "res/program_texts.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"
 

@@ -5,8 +5,7 @@
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
-#include "res/mail_page_templates.h"
-#include "res/page_dialogs.h"
+#include "res/rcv_svr_template.h"
 #include "res/resource.h"
 
 namespace {

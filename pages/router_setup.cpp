@@ -5,9 +5,8 @@
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
-#include "res/network_page_dialogs.h"
-#include "res/page_dialogs.h"
 #include "res/resource.h"
+#include "res/router_setup_template.h"
 
 #ifndef N640_MAKER_SERVICE_URL
 #error "N640_MAKER_SERVICE_URL is set by pages/CMakeLists.txt"

@@ -5,9 +5,8 @@
 
 #include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
-#include "res/mail_page_templates.h"
-#include "res/page_dialogs.h"
 #include "res/resource.h"
+#include "res/send_add_template.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "pages/setup_wiz_sheet.h"
 
-#include "res/page_dialogs.h"
 #include "res/program_texts.h"
 
 CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)

@@ -3,21 +3,16 @@
 // left, 4 bottom right). The page fills the name lists, sets the kind labels and shows or
 // hides the controls that belong to one kind of unit only.
 
+#include "res/child_name_template.h"
+
 #include <array>
 #include <cstddef>
 
 #include "framework/constants.h"
-#include "res/device_dialogs.h"
-#include "res/dialog_template.h"
-#include "res/page_dialogs.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::DluRect;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 constexpr int kUnitDx = 138;  // units 2 and 4 lie this far to the right of units 1 and 3
 constexpr int kUnitDy = 132;  // units 3 and 4 lie this far below units 1 and 2
@@ -86,7 +81,9 @@ constexpr std::array<ControlSource, kControlCount> BuildControls() {
 
 constexpr std::array<ControlSource, kControlCount> kControls = BuildControls();
 
-constexpr DialogSource kChildNamePage{
+}  // namespace
+
+constexpr DialogSource kChildNameTemplate{
     .id = IDD_CHILD_NAME,
     .caption = u8"機器設定",
     .cx = 282,
@@ -95,12 +92,4 @@ constexpr DialogSource kChildNamePage{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindChildNameTemplate(int id) {
-    if (id != IDD_CHILD_NAME) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kChildNamePage);
-    return &built;
-}
+}  // namespace n640::res

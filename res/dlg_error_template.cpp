@@ -3,14 +3,10 @@
 #include "res/dlg_error_template.h"
 
 #include "framework/constants.h"
-#include "res/dialog_template.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 // clang-format off
 constexpr ControlSource kControls[] = {
@@ -24,7 +20,9 @@ constexpr ControlSource kControls[] = {
 };
 // clang-format on
 
-constexpr DialogSource kErrorDialog{
+}  // namespace
+
+constexpr DialogSource kDlgErrorTemplate{
     .id = IDD_DLG_ERROR,
     .caption = u8"エラーが発生しました！！",
     .cx = 251,
@@ -32,12 +30,4 @@ constexpr DialogSource kErrorDialog{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindErrorDialogTemplate(int id) {
-    if (id != IDD_DLG_ERROR) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kErrorDialog);
-    return &built;
-}
+}  // namespace n640::res

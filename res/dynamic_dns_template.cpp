@@ -8,15 +8,10 @@
 #include "res/dynamic_dns_template.h"
 
 #include "framework/constants.h"
-#include "res/dialog_template.h"
-#include "res/page_dialogs.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 constexpr std::uint32_t kRadioFirst = style::Auto | style::TabStop | style::Group;
 constexpr std::uint32_t kRadio = style::Auto;
@@ -55,7 +50,9 @@ constexpr ControlSource kControls[] = {
 };
 // clang-format on
 
-constexpr DialogSource kDynamicDnsPage{
+}  // namespace
+
+constexpr DialogSource kDynamicDnsTemplate{
     .id = IDD_DYNAMIC_DNS,
     .caption = u8"高度なＩ Ｐ設定",
     .cx = 282,
@@ -64,12 +61,4 @@ constexpr DialogSource kDynamicDnsPage{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindDynamicDnsTemplate(int id) {
-    if (id != IDD_DYNAMIC_DNS) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kDynamicDnsPage);
-    return &built;
-}
+}  // namespace n640::res

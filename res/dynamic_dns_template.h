@@ -3,9 +3,12 @@
 // updates (none, DynDNS with host, user and password, or another service by its update URL)
 // and the private address class the home server and its child units use between themselves.
 
-namespace n640 {
-struct DialogTemplate;
-}
+namespace n640::res {
+struct DialogSource;
+extern const DialogSource kDynamicDnsTemplate;  // res/dynamic_dns_template.cpp
+}  // namespace n640::res
+
+inline constexpr int IDD_DYNAMIC_DNS = 214;
 
 // Dynamic DNS: one radio group in this order (mode 0, 1, 2).
 inline constexpr int IDC_DDNS_NONE = 1010;    // "ダイナミックDNSを使用しない"
@@ -24,6 +27,3 @@ inline constexpr int IDC_DDNS_UPDATE_URL = 1007;  // up to 220 bytes
 // Internal address class: one radio group (0 = class A, 1 = class B).
 inline constexpr int IDC_INTERNAL_CLASS_A = 1011;
 inline constexpr int IDC_INTERNAL_CLASS_B = 1012;
-
-// The template of dialog 214 (IDD_DYNAMIC_DNS), or null for other ids.
-const n640::DialogTemplate* FindDynamicDnsTemplate(int id);

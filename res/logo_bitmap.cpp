@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "res/page_dialogs.h"
-
 namespace {
 
 constexpr COLORREF kBackground = RGB(192, 192, 192);

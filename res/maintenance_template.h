@@ -6,7 +6,12 @@
 
 #include <array>
 
-#include "res/page_dialogs.h"
+namespace n640::res {
+struct DialogSource;
+extern const DialogSource kMaintenanceTemplate;  // res/maintenance_template.cpp
+}  // namespace n640::res
+
+inline constexpr int IDD_MAINTENANCE = 218;
 
 // Per child unit 1..4 (index 0..3).
 inline constexpr std::array<int, 4> kUnitCheckIds = {1009, 1003, 1002, 1001};  // "子機1".."子機4"
@@ -19,6 +24,3 @@ constexpr int ApplianceLabelId(int unit, int entry) {
 constexpr int RfCheckId(int unit, int entry) {
     return 1168 + unit * 5 + entry;
 }
-
-// The template of dialog 218, or null for other ids.
-const n640::DialogTemplate* FindMaintenanceTemplate(int id);

@@ -2,17 +2,13 @@
 // (DHCP or fixed address, subnet mask, gateway) and its DNS servers. Every control starts a
 // group of its own.
 
+#include "res/net_ip_template.h"
+
 #include "framework/constants.h"
-#include "res/dialog_template.h"
-#include "res/network_page_dialogs.h"
-#include "res/page_dialogs.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 constexpr std::uint32_t kRadio = style::Auto | style::TabStop | style::Group;
 constexpr std::uint32_t kAddress = style::TabStop | style::Group;
@@ -41,7 +37,9 @@ constexpr ControlSource kControls[] = {
     {IDC_DNS_SECONDARY, ControlKind::IpAddress, u8"", {134, 240, 90, 12}, kAddress},
 };
 
-constexpr DialogSource kNetIpPage{
+}  // namespace
+
+constexpr DialogSource kNetIpTemplate{
     .id = IDD_NET_IP,
     .caption = u8"Ｉ Ｐ設定",
     .cx = 275,
@@ -50,12 +48,4 @@ constexpr DialogSource kNetIpPage{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindNetIpTemplate(int id) {
-    if (id != IDD_NET_IP) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kNetIpPage);
-    return &built;
-}
+}  // namespace n640::res

@@ -4,19 +4,14 @@
 #include "res/net_ntp_template.h"
 
 #include "framework/constants.h"
-#include "res/dialog_template.h"
-#include "res/page_dialogs.h"
+#include "res/template_source.h"
 
 #ifndef N640_DEFAULT_NTP_SERVER
 #error "N640_DEFAULT_NTP_SERVER is set by res/templates.cmake"
 #endif
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 // The default server's label stands under the field (x = 96) and is at least as wide as its
 // text (counted as 8 units per full-width and 4 per ASCII character, more than the dialog font
@@ -49,7 +44,9 @@ constexpr ControlSource kControls[] = {
 };
 // clang-format on
 
-constexpr DialogSource kNetNtpPage{
+}  // namespace
+
+constexpr DialogSource kNetNtpTemplate{
     .id = IDD_NET_NTP,
     .caption = u8"時刻設定",
     .cx = 275,
@@ -58,16 +55,8 @@ constexpr DialogSource kNetNtpPage{
     .controls = kControls,
 };
 
-}  // namespace
+}  // namespace n640::res
 
 std::string_view DefaultNtpServerName() {
     return N640_DEFAULT_NTP_SERVER;
-}
-
-const n640::DialogTemplate* FindNetNtpTemplate(int id) {
-    if (id != IDD_NET_NTP) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kNetNtpPage);
-    return &built;
 }

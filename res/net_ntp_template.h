@@ -5,14 +5,13 @@
 
 #include <string_view>
 
-namespace n640 {
-struct DialogTemplate;
-}
+namespace n640::res {
+struct DialogSource;
+extern const DialogSource kNetNtpTemplate;  // res/net_ntp_template.cpp
+}  // namespace n640::res
 
+inline constexpr int IDD_NET_NTP = 133;
 inline constexpr int IDC_NTP_SERVER = 1004;  // the server name, up to 100 bytes
 
 // The default NTP server's host name as built (ASCII letters, digits, dots and hyphens).
 std::string_view DefaultNtpServerName();
-
-// The template of dialog 133 (IDD_NET_NTP), or null for other ids.
-const n640::DialogTemplate* FindNetNtpTemplate(int id);

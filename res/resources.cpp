@@ -1,9 +1,8 @@
 #include "res/resources.h"
 
-#include "res/dialog_template.h"
 #include "res/logo_bitmap.h"
-#include "res/page_dialogs.h"
 #include "res/string_table.h"
+#include "res/template_table.h"
 
 namespace {
 

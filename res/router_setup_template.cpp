@@ -3,19 +3,15 @@
 // order 1218, 1219, 1009 (so their page values are 0, 1, 2), though 1009 stands between the
 // other two on the page.
 
+#include "res/router_setup_template.h"
+
 #include <string_view>
 
 #include "framework/constants.h"
-#include "res/dialog_template.h"
-#include "res/network_page_dialogs.h"
-#include "res/page_dialogs.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 constexpr std::u8string_view kPortItems[] = {u8"80", u8"8060", u8"8080"};
 
@@ -46,7 +42,9 @@ constexpr ControlSource kControls[] = {
      style::Border | style::AutoHScroll | style::TabStop | style::Disabled},
 };
 
-constexpr DialogSource kRouterSetupPage{
+}  // namespace
+
+constexpr DialogSource kRouterSetupTemplate{
     .id = IDD_ROUTER_SETUP,
     .caption = u8"ルーター対応設定",
     .cx = 282,
@@ -55,12 +53,4 @@ constexpr DialogSource kRouterSetupPage{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindRouterSetupTemplate(int id) {
-    if (id != IDD_ROUTER_SETUP) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kRouterSetupPage);
-    return &built;
-}
+}  // namespace n640::res

@@ -1,18 +1,10 @@
-# Dialog templates of the res layer, and the lookup of every template by number.
+# Dialog templates of the res layer: every res/*_template.cpp is one template (listed in the
+# table of res/template_table.cpp), plus the shared source form, the table and the logo.
+file(GLOB N640_TEMPLATE_UNITS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_template.cpp)
 list(APPEND RES_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/startup_dialogs.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dialog_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dlg_error_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/top_page_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dynamic_dns_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/net_ntp_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/web_access_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/maintenance_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/child_name_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mail_send_time_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/mail_page_templates.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/net_ip_template.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/router_setup_template.cpp
+  ${N640_TEMPLATE_UNITS}
+  ${CMAKE_CURRENT_LIST_DIR}/template_source.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/template_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/logo_bitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/resources.cpp)
 

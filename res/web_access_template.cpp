@@ -5,14 +5,10 @@
 #include "res/web_access_template.h"
 
 #include "framework/constants.h"
-#include "res/dialog_template.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 constexpr std::uint32_t kPasswordEntry =
     style::Password | style::AutoHScroll | style::Border | style::TabStop | style::Disabled;
@@ -42,7 +38,9 @@ constexpr ControlSource kControls[] = {
 };
 // clang-format on
 
-constexpr DialogSource kWebAccessPage{
+}  // namespace
+
+constexpr DialogSource kWebAccessTemplate{
     .id = IDD_WEB_ACCESS,
     .caption = u8"Webセキュリティ",
     .cx = 282,
@@ -51,12 +49,4 @@ constexpr DialogSource kWebAccessPage{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindWebAccessTemplate(int id) {
-    if (id != IDD_WEB_ACCESS) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kWebAccessPage);
-    return &built;
-}
+}  // namespace n640::res

@@ -3,7 +3,12 @@
 // check box and two password entries) and the login restriction (a check box and the check
 // list of the ten login-permitted terminals).
 
-#include "res/page_dialogs.h"
+namespace n640::res {
+struct DialogSource;
+extern const DialogSource kWebAccessTemplate;  // res/web_access_template.cpp
+}  // namespace n640::res
+
+inline constexpr int IDD_WEB_ACCESS = 213;
 
 inline constexpr int IDC_CHANGE_WEB_PASSWORD = 1230;   // check box "Webパスワードの変更"
 inline constexpr int IDC_WEB_PASSWORD_RULE = 1231;     // static: the password rule
@@ -15,6 +20,3 @@ inline constexpr int IDC_LOGIN_RESTRICTION = 1008;     // check box "ログイ�
 inline constexpr int IDC_LOGIN_REMOVE_NOTE = 1227;     // static: check what to remove
 inline constexpr int IDC_LOGIN_LIST_TITLE = 1261;      // static: title of the list
 inline constexpr int IDC_LOGIN_TERMINALS = 1215;       // check list of the ten terminal slots
-
-// The template of dialog 213, or null for other ids.
-const n640::DialogTemplate* FindWebAccessTemplate(int id);

@@ -2,7 +2,7 @@
 
 #include "app/error_report.h"
 #include "app/krm_setup_wiz_app.h"
-#include "res/page_dialogs.h"
+#include "res/logo_bitmap.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
 #include "ui/wiz_app.h"

@@ -2,8 +2,8 @@
 
 #include "app/dlg_error.h"
 
-#include "res/dialog_template.h"
 #include "res/dlg_error_template.h"
+#include "res/template_table.h"
 #include "tests/app/dialog_fixture.h"
 
 namespace n640::testing {

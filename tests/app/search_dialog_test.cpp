@@ -5,8 +5,8 @@
 
 #include "app/dlg_prog.h"
 #include "framework/user_input.h"
+#include "res/dlg_prog_template.h"
 #include "res/program_texts.h"
-#include "res/startup_dialogs.h"
 #include "res/string_table.h"
 #include "tests/app/startup_fixture.h"
 #include "tests/support/sjis.h"

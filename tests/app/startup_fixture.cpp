@@ -1,7 +1,6 @@
 #include "tests/app/startup_fixture.h"
 
 #include "res/resources.h"
-#include "res/startup_dialogs.h"
 
 namespace n640::testing {
 namespace {

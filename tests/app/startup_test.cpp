@@ -8,8 +8,9 @@
 #include "framework/user_input.h"
 #include "platform/single_instance_lock.h"
 #include "platform/text_encoding.h"
+#include "res/dlg_con_state_template.h"
+#include "res/dlg_prog_template.h"
 #include "res/program_texts.h"
-#include "res/startup_dialogs.h"
 #include "res/string_table.h"
 #include "tests/app/startup_fixture.h"
 

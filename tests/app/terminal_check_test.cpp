@@ -10,7 +10,7 @@
 
 #include "app/dlg_con_state.h"
 #include "app/terminal_data.h"
-#include "res/startup_dialogs.h"
+#include "res/dlg_con_state_template.h"
 #include "res/string_table.h"
 #include "tests/app/startup_fixture.h"
 

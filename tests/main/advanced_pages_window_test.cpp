@@ -25,7 +25,7 @@
 #include "pages/setup_wiz_sheet.h"
 #include "res/dynamic_dns_template.h"
 #include "res/net_ntp_template.h"
-#include "res/page_dialogs.h"
+#include "res/qr_cord_template.h"
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"

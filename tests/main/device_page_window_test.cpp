@@ -25,7 +25,7 @@
 #include "pages/child_name.h"
 #include "pages/setup_wiz_sheet.h"
 #include "record/record_codec.h"
-#include "res/device_dialogs.h"
+#include "res/child_name_template.h"
 #include "res/resources.h"
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"

@@ -17,10 +17,11 @@
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/text_fit.h"
 #include "platform/text_encoding.h"
-#include "res/dialog_template.h"
+#include "res/dlg_con_state_template.h"
+#include "res/dlg_prog_template.h"
 #include "res/resource.h"
-#include "res/startup_dialogs.h"
 #include "res/string_table.h"
+#include "res/template_table.h"
 #include "tests/support/window_test.h"
 
 namespace n640::testing {

@@ -8,7 +8,7 @@
 #include "app/settings_mapping.h"
 #include "res/dynamic_dns_template.h"
 #include "res/net_ntp_template.h"
-#include "res/page_dialogs.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"

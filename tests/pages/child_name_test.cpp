@@ -13,7 +13,8 @@
 
 #include "pages/setup_wiz_sheet.h"
 #include "record/record_codec.h"
-#include "res/device_dialogs.h"
+#include "res/child_name_template.h"
+#include "res/dlg_mail_send_time_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"

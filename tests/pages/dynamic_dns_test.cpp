@@ -10,7 +10,7 @@
 
 #include "pages/setup_wiz_sheet.h"
 #include "res/dynamic_dns_template.h"
-#include "res/page_dialogs.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "tests/pages/advanced_pages_support.h"

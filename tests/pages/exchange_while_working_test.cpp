@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "pages/setup_wiz_sheet.h"
-#include "res/mail_page_templates.h"
 #include "res/maintenance_template.h"
-#include "res/page_dialogs.h"
 #include "res/program_texts.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
+#include "res/send_add_template.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "tests/support/wizard_builders.h"

@@ -10,6 +10,7 @@
 #include "pages/setup_wiz_sheet.h"
 #include "res/maintenance_template.h"
 #include "res/program_texts.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "res/network_page_dialogs.h"
+#include "res/net_ip_template.h"
 #include "res/resource.h"
 #include "tests/pages/network_page_fixture.h"
 

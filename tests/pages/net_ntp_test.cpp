@@ -7,7 +7,7 @@
 #include <string>
 
 #include "res/net_ntp_template.h"
-#include "res/page_dialogs.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "tests/pages/advanced_pages_support.h"

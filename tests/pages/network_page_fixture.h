@@ -12,7 +12,7 @@
 #include "app/settings_mapping.h"
 #include "pages/setup_wiz_sheet.h"
 #include "platform/ipv4_address.h"
-#include "res/page_dialogs.h"
+#include "res/qr_cord_template.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"
 #include "tests/support/wizard_builders.h"

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "pages/router_setup.h"
-#include "res/network_page_dialogs.h"
+#include "res/net_ip_template.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
+#include "res/router_setup_template.h"
 #include "tests/pages/network_page_fixture.h"
 
 namespace n640::testing {

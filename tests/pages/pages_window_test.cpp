@@ -17,6 +17,7 @@
 #include "framework/framework.h"
 #include "framework/user_input.h"
 #include "pages/setup_wiz_sheet.h"
+#include "res/qr_cord_template.h"
 #include "res/web_access_template.h"
 #include "sim/home_server_emulator.h"
 #include "tests/support/wizard_window_test.h"

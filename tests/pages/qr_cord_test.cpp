@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pages/setup_wiz_sheet.h"
-#include "res/page_dialogs.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "tests/pages/qr_reading.h"

@@ -14,6 +14,7 @@
 #include "app/settings_mapping.h"
 #include "pages/setup_wiz_sheet.h"
 #include "res/maintenance_template.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/web_access_template.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "res/network_page_dialogs.h"
 #include "res/resource.h"
+#include "res/router_setup_template.h"
 #include "tests/pages/network_page_fixture.h"
 
 namespace n640::testing {

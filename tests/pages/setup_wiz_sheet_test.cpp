@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pages/qr_cord.h"
-#include "res/page_dialogs.h"
 #include "res/program_texts.h"
+#include "res/qr_cord_template.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "sim/demo_record.h"

@@ -11,8 +11,11 @@
 
 #include "framework/accessible_names.h"
 #include "platform/text_encoding.h"
-#include "res/dialog_template.h"
-#include "res/page_dialogs.h"
+#include "res/dynamic_dns_template.h"
+#include "res/net_ip_template.h"
+#include "res/rcv_svr_template.h"
+#include "res/router_setup_template.h"
+#include "res/template_table.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/dlg_prog.h"
-#include "res/startup_dialogs.h"
+#include "res/dlg_con_state_template.h"
+#include "res/dlg_prog_template.h"
 #include "tests/support/wait_for.h"
 
 namespace n640::testing {

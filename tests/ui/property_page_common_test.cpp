@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "res/page_dialogs.h"
+#include "res/child_name_template.h"
+#include "res/logo_bitmap.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
 #include "res/resources.h"
+#include "res/send_add_template.h"
 #include "res/string_table.h"
+#include "res/web_access_template.h"
 #include "sim/demo_record.h"
 #include "tests/ui/wizard_fixture.h"
 

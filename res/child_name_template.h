@@ -1,15 +1,15 @@
 #pragma once
-// Numbers of the device settings page (dialog 130, "機器設定") and of the sensor mail timing
-// dialog (dialog 106, "センサー メール送信設定"), and of their controls. The templates are in
-// res/child_name_template.cpp and res/mail_send_time_template.cpp.
+// Dialog 130, the device settings page "機器設定" (CChildName): four groups, one per child
+// unit, and check box 1188 above them.
 
 #include <array>
 
-namespace n640 {
-struct DialogTemplate;
-}
+namespace n640::res {
+struct DialogSource;
+extern const DialogSource kChildNameTemplate;  // res/child_name_template.cpp
+}  // namespace n640::res
 
-// ---- Dialog 130: four groups, one per child unit, and check box 1188 above them.
+inline constexpr int IDD_CHILD_NAME = 130;
 
 inline constexpr int kDeviceUnitCount = 4;
 inline constexpr int kDeviceApplianceRows = 5;
@@ -46,21 +46,3 @@ inline constexpr std::array<DeviceUnitControls, kDeviceUnitCount> kDeviceUnitCon
 // clang-format on
 
 inline constexpr int IDC_ALL_UNITS_MAIL = 1188;  // check box "全子機メール送信許可"
-
-// ---- Dialog 106: the mail timing of one appliance of an RF sensor unit.
-
-inline constexpr int IDD_MAIL_SEND_TIME = 106;
-inline constexpr int IDC_MST_UNIT = 1301;         // label "子機１" .. "子機４"
-inline constexpr int IDC_MST_APPLIANCE = 1302;    // label "機器１" .. "機器５"
-inline constexpr int IDC_MST_NAME = 1004;         // the appliance's name, read-only
-inline constexpr int IDC_MST_INTERVAL = 1016;     // list "送信頻度"
-inline constexpr int IDC_MST_SILENCE = 1297;      // list "無反応検知"
-inline constexpr int IDC_MST_QUIET_START = 1298;  // list, start of "送信禁止時間帯"
-inline constexpr int IDC_MST_QUIET_END = 1299;    // list, end of "送信禁止時間帯"
-inline constexpr int IDC_MST_SET = 1040;          // button "設　定"
-inline constexpr int IDC_MST_CANCEL = 1303;       // button "キャンセル"
-
-// The template of dialog 130, or null for other ids.
-const n640::DialogTemplate* FindChildNameTemplate(int id);
-// The template of dialog 106, or null for other ids.
-const n640::DialogTemplate* FindMailSendTimeTemplate(int id);

@@ -1,16 +1,13 @@
 // Template of dialog 102, the TOP page: the access URL as text (the QR code and the logo have
 // no control; the page paints them) and the two check boxes that add the optional pages.
 
+#include "res/qr_cord_template.h"
+
 #include "framework/constants.h"
-#include "res/dialog_template.h"
-#include "res/page_dialogs.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 constexpr ControlSource kControls[] = {
     {IDC_STATIC,
@@ -49,7 +46,9 @@ constexpr ControlSource kControls[] = {
      {192, 264, 53, 24}},
 };
 
-constexpr DialogSource kTopPage{
+}  // namespace
+
+constexpr DialogSource kQrCordTemplate{
     .id = IDD_QR_CORD,
     .caption = u8"TOP",
     .cx = 282,
@@ -58,12 +57,4 @@ constexpr DialogSource kTopPage{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindTopPageTemplate(int id) {
-    if (id != IDD_QR_CORD) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kTopPage);
-    return &built;
-}
+}  // namespace n640::res

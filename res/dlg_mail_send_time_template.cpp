@@ -2,18 +2,15 @@
 // four timing lists (filled here, in the order the dialog's position table counts them), the
 // explanations and the two buttons.
 
+#include "res/dlg_mail_send_time_template.h"
+
 #include <array>
 
 #include "framework/constants.h"
-#include "res/device_dialogs.h"
-#include "res/dialog_template.h"
+#include "res/template_source.h"
 
+namespace n640::res {
 namespace {
-
-using n640::ControlKind;
-using n640::res::ControlSource;
-using n640::res::DialogSource;
-namespace style = n640::style;
 
 // "　 －　": ideographic space, space, full-width minus, ideographic space.
 #define N640_NO_VALUE u8"\u3000 \uFF0D\u3000"
@@ -72,7 +69,9 @@ constexpr ControlSource kControls[] = {
 };
 // clang-format on
 
-constexpr DialogSource kMailSendTimeDialog{
+}  // namespace
+
+constexpr DialogSource kDlgMailSendTimeTemplate{
     .id = IDD_MAIL_SEND_TIME,
     .caption = u8"センサー メール送信設定",
     .cx = 203,
@@ -80,12 +79,4 @@ constexpr DialogSource kMailSendTimeDialog{
     .controls = kControls,
 };
 
-}  // namespace
-
-const n640::DialogTemplate* FindMailSendTimeTemplate(int id) {
-    if (id != IDD_MAIL_SEND_TIME) {
-        return nullptr;
-    }
-    static const n640::DialogTemplate built = n640::res::BuildDialogTemplate(kMailSendTimeDialog);
-    return &built;
-}
+}  // namespace n640::res

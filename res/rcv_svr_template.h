@@ -1,20 +1,15 @@
 #pragma once
-// Dialogs 136 ("メール送信", CSendAdd) and 135 ("メールサーバー", CRcvSvr): the notification
-// mail's subject, sender name and destinations, and the route and servers it goes out by.
-// Control numbers are fixed; some repeat on other pages (1064 is the subject here and the
-// SMTP-AUTH user name there), so each page's names say whose control they are.
+// Dialog 135, the mail server page "メールサーバー" (CRcvSvr): the route and servers the
+// notification mail goes out by. Control numbers are fixed; some repeat on other pages (1064
+// is the SMTP-AUTH user name here and the subject on the mail send page,
+// res/send_add_template.h), so each page's names say whose control they are.
 
-namespace n640 {
-struct DialogTemplate;
-}
+namespace n640::res {
+struct DialogSource;
+extern const DialogSource kRcvSvrTemplate;  // res/rcv_svr_template.cpp
+}  // namespace n640::res
 
-// Dialog 136, the mail send page.
-inline constexpr int IDC_MAIL_DESTINATION1 = 1059;  // edits 1059 to 1063: destinations 1 to 5
-inline constexpr int IDC_MAIL_DESTINATION5 = 1063;
-inline constexpr int IDC_MAIL_SUBJECT = 1064;
-inline constexpr int IDC_MAIL_SENDER_NAME = 1065;
-
-// Dialog 135, the mail server page.
+inline constexpr int IDD_RCV_SVR = 135;
 inline constexpr int IDC_RELAY_ROUTE = 1010;     // radio, first of the group: the maker's relay
 inline constexpr int IDC_PROVIDER_ROUTE = 1009;  // radio: the provider's SMTP server
 inline constexpr int IDC_SENDER_ADDRESS_LABEL = 1236;
@@ -40,5 +35,3 @@ inline constexpr int IDC_POP_USER = 1057;
 inline constexpr int IDC_POP_PASSWORD_LABEL = 1195;
 inline constexpr int IDC_POP_PASSWORD = 1058;
 
-// The template of dialog 136 or 135, or null for other ids.
-const n640::DialogTemplate* FindMailPageTemplate(int id);

@@ -1,19 +1,10 @@
-#include "res/dialog_template.h"
+#include "res/template_source.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/text_encoding.h"
-#include "res/device_dialogs.h"
-#include "res/dlg_error_template.h"
-#include "res/dynamic_dns_template.h"
-#include "res/mail_page_templates.h"
-#include "res/maintenance_template.h"
-#include "res/net_ntp_template.h"
-#include "res/network_page_dialogs.h"
-#include "res/page_dialogs.h"
-#include "res/startup_dialogs.h"
-#include "res/web_access_template.h"
 
 namespace n640::res {
 namespace {
@@ -51,26 +42,3 @@ DialogTemplate BuildDialogTemplate(const DialogSource& source) {
 }
 
 }  // namespace n640::res
-
-const n640::DialogTemplate* FindDialogTemplate(int id) {
-    // Each unit that holds templates answers for its own numbers.
-    using Lookup = const n640::DialogTemplate* (*)(int);
-    static constexpr Lookup kLookups[] = {
-        &FindStartupDialogTemplate, &FindErrorDialogTemplate, &FindTopPageTemplate,
-        &FindDynamicDnsTemplate,
-        &FindNetNtpTemplate,
-        &FindWebAccessTemplate,
-        &FindMaintenanceTemplate,
-        &FindChildNameTemplate,
-        &FindMailSendTimeTemplate,
-        &FindMailPageTemplate,
-        &FindNetIpTemplate,
-        &FindRouterSetupTemplate,
-    };
-    for (Lookup lookup : kLookups) {
-        if (const n640::DialogTemplate* found = lookup(id)) {
-            return found;
-        }
-    }
-    return nullptr;
-}

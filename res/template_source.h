@@ -1,17 +1,16 @@
 #pragma once
-// The source form of the program's dialog templates, and the lookup of every template by its
-// number.
+// The source form of the program's dialog templates, shared by every template unit of res/.
 //
 // A template is written once, as constant data in UTF-8 (DialogSource / ControlSource: id,
 // caption, size in dialog units, font, and every control with id, kind, text, position and
-// size in dialog units, styles and initial state), and handed out in the framework's runtime
-// form (n640::DialogTemplate), with every text converted to CP932, by FindDialogTemplate. The
-// conversion runs once per template, on first use; a text CP932 cannot hold exactly is a
-// programming error and throws std::logic_error.
+// size in dialog units, styles and initial state), in a unit of its own,
+// res/<dialog>_template.cpp, whose header res/<dialog>_template.h exports the source and the
+// dialog's control numbers. The program finds the templates by number through the table of
+// res/template_table.h, which hands them out in the framework's runtime form
+// (n640::DialogTemplate) with every text converted to CP932.
 //
-// Adding a dialog: write its DialogSource in a unit of its own (res/dlg_error_template.cpp is
-// the example), list the unit in res/templates.cmake, and add its lookup to the table in
-// res/dialog_template.cpp.
+// Adding a dialog: write its unit and header (res/dlg_error_template.cpp and .h are the
+// example) and add one row to the table in res/template_table.cpp.
 
 #include <cstdint>
 #include <span>
@@ -50,7 +49,3 @@ struct DialogSource {
 DialogTemplate BuildDialogTemplate(const DialogSource& source);
 
 }  // namespace n640::res
-
-// The template with number `id`, or null when the program has none. Thread-safe; the
-// template lives until the program ends.
-const n640::DialogTemplate* FindDialogTemplate(int id);
