@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -27,6 +28,7 @@ constexpr const char* kContentType = "application/octet-stream";
 // What the handler learnt about the currentRequest HTTP request, for the logger, which httplib runs
 // on the same thread right after the answer is sent.
 struct CurrentRequest {
+    std::uint64_t arrival = 0;  // place in the order of arrival; 0 before routing
     bool handled = false;
     std::size_t bodyBytes = 0;
     std::string note;
@@ -248,18 +250,28 @@ bool HomeServerEmulator::IsSilentNow() const {
 
 std::vector<HomeServerRequest> HomeServerEmulator::RequestLog() const {
     std::lock_guard lock(logMutex_);
-    return {log_.begin(), log_.end()};
+    std::vector<HomeServerRequest> log;
+    log.reserve(log_.size());
+    for (const auto& [arrival, request] : log_) {
+        log.push_back(request);
+    }
+    return log;
 }
 
-void HomeServerEmulator::AddToLog(HomeServerRequest request) {
-    // One callback at a time, in log order; the callback may read the log
+void HomeServerEmulator::AddToLog(HomeServerRequest request, std::uint64_t arrival) {
+    // One callback at a time, as the answers went out; the callback may read the log
     std::lock_guard callbackLock(callbackMutex_);
     {
         std::lock_guard lock(logMutex_);
         if (log_.size() == kLogLimit) {
             log_.pop_front();
         }
-        log_.push_back(request);
+        // Answers go out in about the order of arrival: the place is found from the back.
+        auto place = log_.end();
+        while (place != log_.begin() && std::prev(place)->first > arrival) {
+            --place;
+        }
+        log_.emplace(place, arrival, request);
     }
     if (options_.onRequest) {
         options_.onRequest(request);
@@ -302,6 +314,7 @@ void HomeServerEmulator::HandleDatagram(UdpSocket& from) {
     if (length < 0) {
         return;
     }
+    const std::uint64_t arrival = NextArrival();
     HomeServerRequest entry;
     entry.channel = HomeServerRequest::Channel::kUdp;
     entry.peer = FormatIpv4(sender) + ":" + std::to_string(senderPort);
@@ -325,7 +338,7 @@ void HomeServerEmulator::HandleDatagram(UdpSocket& from) {
             entry.note = std::string("answer not sent: ") + std::strerror(udp_.LastError());
         }
     }
-    AddToLog(std::move(entry));
+    AddToLog(std::move(entry), arrival);
 }
 
 void HomeServerEmulator::SendDiscoveryNoise(std::uint32_t peer, std::uint16_t port) {
@@ -334,7 +347,8 @@ void HomeServerEmulator::SendDiscoveryNoise(std::uint32_t peer, std::uint16_t po
     noise.emplace_back(answer.begin(), answer.end() - 1);  // 15 bytes
     noise.emplace_back(answer.begin(), answer.end());      // 17 bytes
     noise.back().push_back(0);
-    for (const auto& [offset, value] : std::initializer_list<std::pair<std::size_t, std::uint8_t>>{
+    for (const auto& [offset, value] :
+         std::initializer_list<std::pair<std::size_t, std::uint8_t>>{
              {0, 'X'},    // signature
              {6, 0x01},   // protocol level 257 (0x0101)
              {7, 0x7F},   // unknown kind
@@ -387,8 +401,9 @@ void HomeServerEmulator::RegisterOperations() {
                         }
                     });
     }
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    http_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
         currentRequest = CurrentRequest{};
+        currentRequest.arrival = NextArrival();
         return httplib::Server::HandlerResponse::Unhandled;
     });
     http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
@@ -400,11 +415,14 @@ void HomeServerEmulator::RegisterOperations() {
             currentRequest.handled ? currentRequest.bodyBytes : request.body.size();
         entry.status = response.status;
         entry.answerBytes = response.body.size();
+        // A request httplib refused before routing has had no place given: it takes one now.
+        const std::uint64_t arrival =
+            currentRequest.arrival != 0 ? currentRequest.arrival : NextArrival();
         entry.note = std::exchange(currentRequest, {}).note;
         if (entry.status == 413) {
             entry.note = "body over " + std::to_string(kMaxRecordSize) + " bytes";
         }
-        AddToLog(std::move(entry));
+        AddToLog(std::move(entry), arrival);
     });
 }
 

@@ -119,7 +119,9 @@ public:
     // the first.
     std::vector<std::uint8_t> LastPostedRecord() const;
 
-    // The most recent handled requests (up to 1000), oldest first.
+    // The most recent handled requests (up to 1000), in the order they arrived. A request is
+    // logged once its answer has gone out, so a client that has its answer may find its
+    // request not yet logged, never one logged after a later request of its own.
     std::vector<HomeServerRequest> RequestLog() const;
 
 private:
@@ -142,7 +144,9 @@ private:
     void ReleaseRfDevice(const std::string& body, httplib::Response& response);
     bool WaitOrStop(std::chrono::milliseconds delay);
     bool IsTerminalDataReady() const;
-    void AddToLog(HomeServerRequest request);
+    // `arrival` is the request's place in the order of arrival (NextArrival()).
+    void AddToLog(HomeServerRequest request, std::uint64_t arrival);
+    std::uint64_t NextArrival() { return nextArrival_++; }
 
     HomeServerOptions options_;
     Clock& clock_;
@@ -175,7 +179,8 @@ private:
 
     std::mutex callbackMutex_;
     mutable std::mutex logMutex_;
-    std::deque<HomeServerRequest> log_;
+    std::deque<std::pair<std::uint64_t, HomeServerRequest>> log_;  // by arrival
+    std::atomic<std::uint64_t> nextArrival_{1};
 };
 
 }  // namespace n640

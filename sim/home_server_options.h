@@ -112,7 +112,7 @@ struct HomeServerOptions {
     // Time source for readyAfter; null means SystemClock(). Must outlive the emulator.
     Clock* clock = nullptr;
     // Called once per handled request, after the answer was sent, from the emulator's own
-    // threads, never two calls at once, in the order of RequestLog(). It may read the
+    // threads, never two calls at once, in the order the answers went out. It may read the
     // emulator (RequestLog(), Record(), ...) but must not call Stop() or destroy it.
     std::function<void(const HomeServerRequest&)> onRequest;
 };

@@ -284,6 +284,21 @@ TEST_F(EmulatorTest, ADelayHoldsTheAnswerBack) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
+// A request is logged once its answer has gone out; the log keeps the order of arrival, so a
+// slow answer does not put its request after one that came later.
+TEST_F(EmulatorTest, TheLogKeepsTheOrderOfArrival) {
+    options_.delays[HomeServerOperation::kRead] = std::chrono::milliseconds(300);
+    Start();
+    auto slow = std::async(std::launch::async, [&] { return Call("read"); });
+    ASSERT_TRUE(testing::WaitFor([&] { return server_->HeldAnswers() == 1; }));
+    EXPECT_EQ(Call("uri_read")->status, 200);
+    EXPECT_EQ(slow.get()->status, 200);
+    ASSERT_TRUE(testing::WaitFor([&] { return server_->RequestLog().size() == 2; }));
+    const std::vector<HomeServerRequest> log = server_->RequestLog();
+    EXPECT_EQ(log[0].target, "read");
+    EXPECT_EQ(log[1].target, "uri_read");
+}
+
 TEST_F(EmulatorTest, StopCutsALongDelayShort) {
     options_.delays[HomeServerOperation::kRead] = std::chrono::minutes(10);
     Start();
