@@ -58,10 +58,12 @@ endfunction()
 # test program sets a temporary one itself: tests/support/test_state_home.cpp).
 set(N640_TEST_STATE_HOME ${CMAKE_BINARY_DIR}/test-state)
 
-# n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...])
-# One GoogleTest executable, <name>_tests, registered with CTest.
+# n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [VARIANTS "<suffix> VAR=value" ...])
+# One GoogleTest executable, <name>_tests, registered with CTest. With VARIANTS, every test of
+# it is registered once per variant, named with the suffix (Suite.Test/dark) and run with the
+# variable set, for what a process reads once at its start (GTK_THEME=Adwaita:dark).
 function(n640_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;VARIANTS" ${ARGN})
   set(target ${name}_tests)
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_state_home.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} n640_options GTest::gmock GTest::gtest_main)
@@ -73,16 +75,39 @@ function(n640_test name)
     set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR
       ${PROJECT_SOURCE_DIR}/tests/support/run-with-display)
   endif()
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    TEST_LIST ${target}_TESTS
-    PROPERTIES ENVIRONMENT "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
-  # The labels are set once the tests are known: a list of them passed through the discovery's
-  # PROPERTIES is split into separate arguments, which shifts every property after it.
+  set(environment "N640_TEST_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(NOT ARG_VARIANTS)
+    set(ARG_VARIANTS " ")  # one registration, no suffix, nothing more set
+  endif()
   set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
-  file(WRITE ${label_file}
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
-    "endif()\n")
+  file(WRITE ${label_file} "")
+  set(index 0)
+  foreach(variant IN LISTS ARG_VARIANTS)
+    string(STRIP "${variant}" variant)
+    set(suffix "")
+    set(variables "")
+    if(variant)
+      string(REGEX MATCH "^([^ ]+) +(.+)$" matched "${variant}")
+      if(NOT matched)
+        message(FATAL_ERROR "n640_test(${name}): a variant is \"<suffix> VAR=value\": ${variant}")
+      endif()
+      set(suffix "/${CMAKE_MATCH_1}")
+      set(variables ";${CMAKE_MATCH_2}")
+    endif()
+    math(EXPR index "${index} + 1")
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX "${suffix}"
+      TEST_LIST ${target}_TESTS_${index}
+      PROPERTIES ENVIRONMENT "${environment}")
+    # The labels (and a variant's variables) are set once the tests are known: a list passed
+    # through the discovery's PROPERTIES is split into separate arguments, which shifts every
+    # property after it.
+    file(APPEND ${label_file}
+      "if(${target}_TESTS_${index})\n"
+      "  set_tests_properties(\${${target}_TESTS_${index}} PROPERTIES LABELS \"${labels}\"\n"
+      "    ENVIRONMENT \"${environment}${variables}\")\n"
+      "endif()\n")
+  endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()

@@ -3,6 +3,10 @@
 // itself only (a native static text on GTK would put the cursor on its whole parent). Font
 // and colour are set by the caller like any control's; MakeLinkStyle gives the usual look.
 
+// The native static text first: the generic header alone leaves wxStaticText undeclared for
+// every header included after it.
+#include <wx/stattext.h>
+// (kept apart so that sorting the includes keeps the order)
 #include <wx/generic/stattextg.h>
 
 #include <functional>

@@ -6,6 +6,8 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/gauge.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
@@ -19,6 +21,7 @@
 #include "framework/wx/ipv4_address_ctrl.h"
 #include "framework/wx/link_text.h"
 #include "framework/wx/next_turn.h"
+#include "framework/wx/readable_colour.h"
 #include "framework/wx/text_fit.h"
 #include "framework/wx/wx_device_context.h"
 #include "framework/wx/wx_text.h"
@@ -211,7 +214,7 @@ void WindowView::Build() {
         if (!*alive) {
             return;
         }
-        WxDeviceContext target(dc);
+        WxDeviceContext target(dc, Backgrounds());
         host_.Deliver([this, &target] { input::Paint(window_, target); });
     });
     ++applying_;
@@ -482,9 +485,11 @@ void WindowView::Apply(Control& c, std::uint32_t changes) {
                                        : container_.GetFont());
         changes |= change::Text;  // labels wrap by the font
     }
+    if ((changes & change::Styles) != 0 && c.label != nullptr) {
+        changes |= change::TextColour;  // a static that now takes clicks is a link
+    }
     if ((changes & change::TextColour) != 0) {
-        c.widget->SetForegroundColour(model.TextColour() ? ToWxColour(*model.TextColour())
-                                                         : wxNullColour);
+        c.widget->SetForegroundColour(ShownTextColour(c));
         c.widget->Refresh();
     }
     if ((changes & change::Geometry) != 0) {
@@ -554,6 +559,38 @@ void WindowView::Apply(Control& c, std::uint32_t changes) {
             c.widget->SetCursor(hand ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
         }
     }
+}
+
+wxColour WindowView::ShownTextColour(const Control& c) const {
+    const ControlModel& model = *c.model;
+    if (!model.TextColour()) {
+        return wxNullColour;
+    }
+    const wxColour wanted = ToWxColour(*model.TextColour());
+    const std::vector<wxColour> backgrounds = Backgrounds();
+    if (ReadsOn(wanted, backgrounds)) {
+        return wanted;
+    }
+    if (c.label == nullptr || !model.HasStyle(style::Notify)) {
+        return wxNullColour;
+    }
+    wxColour text = c.widget->GetDefaultAttributes().colFg;
+    if (!text.IsOk()) {
+        text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    }
+    return ReadableLinkColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HOTLIGHT), text,
+                              backgrounds);
+}
+
+std::vector<wxColour> WindowView::Backgrounds() const {
+    std::vector<wxColour> colours{container_.GetBackgroundColour()};
+    if (const wxWindow* top = wxGetTopLevelParent(&container_); top != nullptr) {
+        colours.push_back(top->GetBackgroundColour());
+    }
+    if (dynamic_cast<const wxNotebook*>(container_.GetParent()) != nullptr) {
+        colours.push_back(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    }
+    return colours;
 }
 
 void WindowView::ApplyGeometry(Control& c) {
@@ -771,7 +808,7 @@ void WindowView::ApplyPictures() {
                 return;
             }
             dc.SetDeviceOrigin(-rect.x, -rect.y);
-            WxDeviceContext target(dc);
+            WxDeviceContext target(dc, Backgrounds());
             host_.Deliver([this, &target] { input::Paint(window_, target); });
         });
         SetAccessibleRole(*picture, AccessibleRole::Image);

@@ -61,6 +61,14 @@ private:
     void ApplyText(Control& control);
     void ApplyItems(Control& control);
     void ApplyGeometry(Control& control);
+    // The colour a control's text is shown in: the program's when it reads on the window's
+    // background; otherwise, for a link (a static that takes clicks), the theme's link colour
+    // made readable, for anything else the theme's text colour (wxNullColour).
+    wxColour ShownTextColour(const Control& control) const;
+    // The colours the window's background may be painted in: the container's, its top-level
+    // window's, and on a notebook page the page colour of the theme (GTK themes paint pages
+    // in the view colour, which the toolkit does not report as the page's background).
+    std::vector<wxColour> Backgrounds() const;
     void ApplyTooltips();
     // Names every field after its label (framework/accessible_names.h) on the accessibility
     // interface, with the labels' current texts.
