@@ -1,8 +1,9 @@
 // The demo on a real display (run under xvfb-run): `n640-setup --demo` goes through the search
 // and the child-terminal check to the wizard sheet, whose TOP page shows the demo home
 // server's access URL as a QR code. Screenshots of the whole screen are taken until the code
-// in them reads back; the last one stays in <build>/screenshots/. The demo only ever talks to
-// its own emulator on 127.0.0.2.
+// in them reads back; the last one stays in <build>/screenshots/. Once as it starts, once on a
+// screen at twice the density (GDK_SCALE=2). The demo only ever talks to its own emulator on
+// 127.0.0.2.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "pages/qr_cord.h"
 #include "sim/home_server_options.h"
 #include "tests/pages/qr_reading.h"
 #include "tests/support/free_port.h"
@@ -121,68 +123,161 @@ void EndProcess(pid_t pid) {
     }
 }
 
+// The demo's emulator answers uri_read with the emulator's default access text.
+std::string DemoUrl() {
+    return "http://" + HomeServerOptions{}.accessText;
+}
+
+// The screen once the demo's TOP page shows its QR code.
+struct DemoScreen {
+    bool ended = false;               // the demo ended before a code could be read
+    fs::path png;                     // the last screenshot
+    fs::path log;                     // the demo's and the tools' output
+    std::vector<unsigned char> grey;  // the last screenshot in grey, 0 = black, row by row
+    int width = 0;
+    int height = 0;
+    std::optional<FoundQrCode> code;  // what ZXing found in it
+};
+
+// Starts `n640-setup --demo` with `environment` ("NAME=value") added and takes screenshots of
+// the whole screen until ZXing finds a QR code in one (at most 90 s), then ends the demo. The
+// last screenshot stays as <build>/screenshots/<name>.png, the output as <name>.log.
+DemoScreen ShowDemoUntilQrCode(const std::string& name, std::vector<std::string> environment) {
+    const char* buildDir = std::getenv("N640_TEST_BINARY_DIR");
+    const fs::path shots = fs::path(buildDir != nullptr ? buildDir : ".") / "screenshots";
+    fs::create_directories(shots);
+    DemoScreen screen;
+    screen.png = shots / (name + ".png");
+    screen.log = shots / (name + ".log");
+    const fs::path pgm = shots / (name + ".pgm");
+    fs::remove(screen.png);
+    fs::remove(screen.log);
+
+    // A lock folder of its own, so a demo someone else runs cannot hold the single instance.
+    TempDir runtime;
+    environment.push_back("XDG_RUNTIME_DIR=" + runtime.Path().string());
+    const pid_t demo = Spawn({N640_SETUP_EXECUTABLE, "--demo"}, environment, screen.log);
+    if (demo == 0) {
+        screen.ended = true;
+        return screen;
+    }
+    const auto deadline = steady_clock::now() + std::chrono::seconds(90);
+    while (!screen.code && steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(demo, &status, WNOHANG) == demo) {
+            screen.ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(milliseconds(500));
+        if (!RunToEnd({N640_IMPORT, "-window", "root", screen.png.string()}, screen.log) ||
+            !RunToEnd({N640_CONVERT, screen.png.string(), "-colorspace", "Gray", "-depth", "8",
+                       "pgm:" + pgm.string()},
+                      screen.log)) {
+            continue;
+        }
+        if (auto grey = ReadPgm(pgm, screen.width, screen.height)) {
+            screen.grey = std::move(*grey);
+            screen.code = FindQrCode(screen.grey.data(), screen.width, screen.height);
+        }
+    }
+    if (!screen.ended) {
+        EndProcess(demo);
+    }
+    fs::remove(pgm);
+    return screen;
+}
+
+#ifdef N640_ZBARIMG
+// What zbarimg, a second reader independent of ZXing, reads in `png`; empty when nothing.
+std::string ZbarRead(const fs::path& png, const fs::path& log) {
+    fs::path out = png;
+    out.replace_extension(".zbar");
+    fs::remove(out);
+    if (!RunToEnd({N640_ZBARIMG, "--quiet", "--raw", png.string()}, out, log)) {
+        return {};
+    }
+    std::ifstream in(out);
+    std::string line;
+    std::getline(in, line);
+    fs::remove(out);
+    return line;
+}
+#endif
+
 TEST(DemoScreenshotTest, DemoReachesTheTopPageWhoseQrCodeReadsAsTheDemoUrl) {
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "no display (run under xvfb-run)";
     }
-    const char* buildDir = std::getenv("N640_TEST_BINARY_DIR");
-    const fs::path shots = fs::path(buildDir != nullptr ? buildDir : ".") / "screenshots";
-    fs::create_directories(shots);
-    const fs::path png = shots / "pages_demo_top.png";
-    const fs::path pgm = shots / "pages_demo_top.pgm";
-    const fs::path log = shots / "pages_demo_top.log";
-    fs::remove(png);
-    fs::remove(log);
+    const DemoScreen screen = ShowDemoUntilQrCode("pages_demo_top", {});
+    ASSERT_FALSE(screen.ended) << "the demo ended before showing the TOP page; see " << screen.log;
+    ASSERT_TRUE(screen.code.has_value())
+        << "no QR code on the screen; last screenshot: " << screen.png;
+    EXPECT_EQ(screen.code->data, DemoUrl());
+    std::cout << "screenshot: " << screen.png.string() << "\n";
+#ifdef N640_ZBARIMG
+    EXPECT_EQ(ZbarRead(screen.png, screen.log), DemoUrl());
+#endif
+}
 
-    // A lock folder of its own, so a demo someone else runs cannot hold the single instance.
-    TempDir runtime;
-    const pid_t demo = Spawn({N640_SETUP_EXECUTABLE, "--demo"},
-                             {"XDG_RUNTIME_DIR=" + runtime.Path().string()}, log);
-    ASSERT_NE(demo, 0);
+// On a screen at GDK_SCALE=2 each window pixel is 2 x 2 device pixels. The QR code keeps its
+// size in window pixels (CQRCord::kQrScale per module, so 4 device pixels), each of its device
+// pixels is black or white (drawn at the screen's resolution, nothing blurred), and zbar
+// reads the access URL from the screenshot.
+TEST(DemoScreenshotTest, AtScaleTwoTheQrCodeKeepsItsSizeStaysSharpAndReads) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+    const DemoScreen screen = ShowDemoUntilQrCode("pages_demo_top_scale2", {"GDK_SCALE=2"});
+    ASSERT_FALSE(screen.ended) << "the demo ended before showing the TOP page; see " << screen.log;
+    ASSERT_TRUE(screen.code.has_value())
+        << "no QR code on the screen; last screenshot: " << screen.png;
+    EXPECT_EQ(screen.code->data, DemoUrl());
+    std::cout << "screenshot: " << screen.png.string() << "\n";
 
-    // The demo's emulator answers uri_read with the emulator's default access text.
-    const std::string expected = "http://" + HomeServerOptions{}.accessText;
-    std::optional<std::string> read;
-    bool ended = false;
-    const auto deadline = steady_clock::now() + std::chrono::seconds(90);
-    while (!read && steady_clock::now() < deadline) {
-        int status = 0;
-        if (waitpid(demo, &status, WNOHANG) == demo) {
-            ended = true;
-            break;
-        }
-        std::this_thread::sleep_for(milliseconds(500));
-        if (!RunToEnd({N640_IMPORT, "-window", "root", png.string()}, log) ||
-            !RunToEnd({N640_CONVERT, png.string(), "-colorspace", "Gray", "-depth", "8",
-                       "pgm:" + pgm.string()},
-                      log)) {
-            continue;
-        }
-        int width = 0;
-        int height = 0;
-        if (const auto grey = ReadPgm(pgm, width, height)) {
-            read = ReadQrCode(grey->data(), width, height);
+    const auto grey = [&](int x, int y) {
+        const bool inside = x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+        return inside ? screen.grey[static_cast<std::size_t>(y) * screen.width + x] : 255;
+    };
+    // The outer corner of the top-left finder pattern: the black pixel nearest the top left
+    // within a few pixels of where the decoder put the symbol's corner.
+    const CPoint near = screen.code->topLeft;
+    CPoint corner{-1, -1};
+    for (int y = near.y - 8; y <= near.y + 8; ++y) {
+        for (int x = near.x - 8; x <= near.x + 8; ++x) {
+            if (grey(x, y) < 128 && (corner.x < 0 || x + y < corner.x + corner.y)) {
+                corner = {x, y};
+            }
         }
     }
-    if (!ended) {
-        EndProcess(demo);
+    ASSERT_GE(corner.x, 0) << "no finder pattern near " << near.x << "," << near.y;
+    // The finder's top and left edges are 7 modules of black.
+    int across = 0;
+    while (grey(corner.x + across, corner.y) < 128) {
+        ++across;
     }
-    fs::remove(pgm);
-    ASSERT_FALSE(ended) << "the demo ended before showing the TOP page; see " << log;
-    ASSERT_TRUE(read.has_value()) << "no QR code on the screen; last screenshot: " << png;
-    EXPECT_EQ(*read, expected);
-    std::cout << "screenshot: " << png.string() << "\n";
+    int down = 0;
+    while (grey(corner.x, corner.y + down) < 128) {
+        ++down;
+    }
+    const int module = CQRCord::kQrScale * 2;  // device pixels
+    std::cout << "module: " << across / 7.0 << " x " << down / 7.0 << " device pixels\n";
+    EXPECT_EQ(across, 7 * module);
+    EXPECT_EQ(down, 7 * module);
+
+    // The symbol and a margin inside its quiet zone: black and white only.
+    const CPoint far = screen.code->bottomRight;
+    int blurred = 0;
+    for (int y = corner.y - 8; y <= far.y + 8; ++y) {
+        for (int x = corner.x - 8; x <= far.x + 8; ++x) {
+            blurred += grey(x, y) != 0 && grey(x, y) != 255 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(blurred, 0) << "pixels neither black nor white in the QR code";
 
 #ifdef N640_ZBARIMG
-    // A second, independent reader of the same screenshot.
-    const fs::path zbarOut = shots / "pages_demo_top.zbar";
-    fs::remove(zbarOut);
-    ASSERT_TRUE(RunToEnd({N640_ZBARIMG, "--quiet", "--raw", png.string()}, zbarOut, log));
-    std::ifstream in(zbarOut);
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, expected);
-    fs::remove(zbarOut);
+    EXPECT_EQ(ZbarRead(screen.png, screen.log), DemoUrl());
+#else
+    GTEST_SKIP() << "zbarimg (zbar-tools) is not installed: read by ZXing only";
 #endif
 }
 

@@ -2,11 +2,12 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <utility>
 #include <vector>
 
 namespace n640::testing {
 
-std::optional<std::string> ReadQrCode(const unsigned char* grey, int width, int height) {
+std::optional<FoundQrCode> FindQrCode(const unsigned char* grey, int width, int height) {
     const ZXing::ImageView view(grey, width, height, ZXing::ImageFormat::Lum);
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
@@ -15,7 +16,17 @@ std::optional<std::string> ReadQrCode(const unsigned char* grey, int width, int 
         return std::nullopt;
     }
     const ZXing::ByteArray& bytes = result.bytes();
-    return std::string(bytes.begin(), bytes.end());
+    const ZXing::Position& corners = result.position();
+    return FoundQrCode{std::string(bytes.begin(), bytes.end()),
+                       CPoint{corners.topLeft().x, corners.topLeft().y},
+                       CPoint{corners.bottomRight().x, corners.bottomRight().y}};
+}
+
+std::optional<std::string> ReadQrCode(const unsigned char* grey, int width, int height) {
+    if (std::optional<FoundQrCode> found = FindQrCode(grey, width, height)) {
+        return std::move(found->data);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadQrCode(const Bitmap& picture, const CRect& area) {

@@ -15,4 +15,13 @@ std::optional<std::string> ReadQrCode(const Bitmap& picture, const CRect& area =
 // The same for a grey image (0 = black), `width` x `height` bytes, row by row.
 std::optional<std::string> ReadQrCode(const unsigned char* grey, int width, int height);
 
+// A QR code found in a grey image: its data bytes and where the decoder placed the corners of
+// the symbol (pixels; within a pixel or two of the outer corners of the finder patterns).
+struct FoundQrCode {
+    std::string data;
+    CPoint topLeft;
+    CPoint bottomRight;
+};
+std::optional<FoundQrCode> FindQrCode(const unsigned char* grey, int width, int height);
+
 }  // namespace n640::testing
