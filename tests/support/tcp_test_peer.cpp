@@ -142,6 +142,12 @@ void TcpTestPeer::Answer(int connection) {
         requests_.push_back(path);
     }
     const TcpPeerAnswer answer = behaviour_(path, BodyOf(request));
+    if (answer.stopListening) {
+        // Before the answer goes out: a client that connects again once it has its answer
+        // must find nobody listening, not a backlog that is reset later.
+        ::close(listener_);
+        listener_ = -1;
+    }
     switch (answer.kind) {
         case TcpPeerAnswer::Kind::Bytes:
             SendAll(connection, answer.bytes);
@@ -156,10 +162,6 @@ void TcpTestPeer::Answer(int connection) {
         case TcpPeerAnswer::Kind::Silence:
             kept_.push_back(connection);
             break;
-    }
-    if (answer.stopListening) {
-        ::close(listener_);
-        listener_ = -1;
     }
 }
 
