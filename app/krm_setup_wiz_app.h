@@ -76,7 +76,9 @@ public:
 
     // ---- Start-up (app/startup.cpp). The run: single-instance lock, socket start-up,
     // search dialog, child-terminal check, help-file check, wizard sheet. Always FALSE (no
-    // message loop follows). A second instance ends silently.
+    // message loop follows). A second instance ends silently. A failed socket start-up shows
+    // text 103; a missing help page is said once in an information box (with its path) and the
+    // run goes on.
     BOOL InitInstance() override;
     // Releases the single-instance lock, then the framework's exit.
     int ExitInstance() override;
@@ -176,7 +178,8 @@ public:
     // record into the model (app/settings_mapping.h). A failed `read`, or a record that is
     // invalid or does not decode (checked before `uri_read`), shows its warning, sets
     // m_readFailed, posts a close request to the sheet and leaves the model as it was. A
-    // failed `uri_read` shows its warning and keeps accessUri. True only when every step
+    // failed `uri_read` shows its warning and keeps accessUri. An invalid record and one that
+    // does not decode show the same warning (121/122). True only when every step
     // completed; false at once when no home server address is known. An exception leaves the
     // model as it was too: m_readFailed is set and the sheet asked to close (shown by the
     // caller, which catches it), so that the defaults are never written over the home server.
@@ -190,8 +193,10 @@ public:
     // moved; any answer there, whatever its status, or a connection that broke there is a
     // failed verification (174/175), never "設定完了".
     // Reports through the error list / message boxes and the flags m_writeFailed,
-    // m_verifyFailed, m_networkChanged, m_writeDone. Does nothing once m_writeDone is set. On
-    // success shows "設定完了" and sends the sheet a close request (handled before returning).
+    // m_verifyFailed, m_networkChanged, m_writeDone. When the backup cannot be kept and the
+    // user answers No, m_writeFailed is set without an error list: nothing is sent and the
+    // sheet stays open. Does nothing once m_writeDone is set. On success shows "設定完了" and
+    // sends the sheet a close request (handled before returning).
     // A request to end the program (the desktop session ending) that arrives meanwhile waits
     // until the requests are over; the program then ends instead of showing its message.
     void WriteSettings();

@@ -1,5 +1,9 @@
 // n640-setup: the "N640設定" wizard. Wiring only: the wx backend, the program's resources,
 // the application object, the wizard sheet and, with --demo, the embedded home server.
+// The command line and the exit statuses are kUsage's. An unknown argument, an address that is
+// no unicast host, or with --demo a host off loopback ends the program with 2 before anything
+// starts; wx is started with none of our arguments. The exit status is ExitStatusOf the run's
+// end (app/krm_setup_wiz_app.h).
 
 #include <wx/app.h>
 #include <wx/init.h>

@@ -11,7 +11,7 @@
 //   3 RF sensor       "センサー"   sensor places; "名称", "メール送信" and five "メール設定"
 //                                  buttons; the name combos are 84 pixels wide
 //   other             "未接続"     default names; mail check hidden, mailEnabled stored as 1
-// The lists are columns of the preset appliance table (app/preset_table.h).
+// The lists are columns of the preset appliance table (preset/preset_table.h).
 //
 // Names (CP932):
 // - Showing a name selects the first list item that begins with it (ASCII letters without
@@ -63,6 +63,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void Load(const CKrmSetupWizApp& app) override;
     void ReadInput() override;
+    // The names through SetUnitNames, the kinds and entry marks through SetUnitSelection.
     void Store(CKrmSetupWizApp& app) override;
 
 private:

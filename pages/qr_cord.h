@@ -8,7 +8,8 @@
 //
 // - Full text: "http://" followed by the access text exactly as the home server answered it
 //   to uri_read, or "グローバルＩＰアドレスが取得できません" when there is none. It is what the
-//   URL control shows and what the QR code holds.
+//   URL control (1167: blue, underlined "ＭＳ ゴシック" 14 px, notify style, the hand cursor)
+//   shows and what the QR code holds.
 // - Clicking the URL opens the full text through the framework (n640::OpenHttpUrl), never a
 //   shell: only an "http://" URL of printable ASCII is opened, so the message text, or an
 //   access text with blanks or other bytes, opens nothing. Nothing is reported either way.

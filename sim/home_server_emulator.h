@@ -42,7 +42,8 @@
 //
 // Threads: Start(), Stop() and the destructor from one owner thread. Record(), Units(),
 // TerminalAnswer(), ReplaceRecord() and RequestLog() may be called from any thread while
-// the server runs. Requests are served on the emulator's own threads.
+// the server runs. Requests are served on the emulator's own threads: UDP on one thread that
+// polls its sockets every 50 ms, HTTP on the HTTP server's pool.
 
 #include <atomic>
 #include <condition_variable>

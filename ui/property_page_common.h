@@ -32,7 +32,8 @@
 //   question once reading has failed or the write is done; otherwise the question
 //   "終了してよろしいでしょうか？" (Yes/No, No the default) and allowed unless the answer is No.
 // - OnNotify: the sheet's Help button (PSN_HELP) opens the application's help page at its
-//   default topic; F1 (the help key) does the same through the framework's default.
+//   default topic through CWinApp::HtmlHelp (the backend, never a shell); F1 (the help key)
+//   does the same through the framework's default.
 // - Tooltips: CreateTooltips (from OnInitDialog) makes m_toolTip with an initial delay of
 //   200 ms and a pop-down after 20000 ms; PreTranslateMessage relays the mouse messages
 //   (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP) and keeps the tip width at m_maxTipWidth

@@ -30,8 +30,9 @@ public:
     void SetChecked(std::size_t index, bool checked);
     void SetItemEnabled(std::size_t index, bool enabled);
 
-    // The width in pixels that the item texts may take: the list scrolls sideways to show that
-    // much (0 = the texts' own width).
+    // The width in pixels that the item texts may take (the model's horizontal extent): the
+    // text column is that wide and the list scrolls sideways to show it (0 = the texts' own
+    // width).
     void SetHorizontalExtent(int pixels);
 
     // Called when the user toggles the check box of an enabled item, after the change.

@@ -1,7 +1,9 @@
 #pragma once
 // A compact look for the desktop theme. GTK's minimum sizes are larger than the rectangles
 // of the dialog templates (a combo box stays 34 px tall where 12 dialog units are 20 px), so
-// a style sheet lowers minimum heights and padding for the controls the dialogs use.
+// a style sheet lowers minimum heights and padding for the controls the dialogs use. Tooltips
+// show in the dialog font (the window view wraps them with WrapToWidth at the window's tooltip
+// width).
 
 class wxCheckBox;
 class wxWindow;

@@ -4,6 +4,13 @@
 // sheet's rules stay in the framework: a tab the user picks is refused by the notebook and
 // handed to the framework, and the notebook then shows whichever page the framework made
 // current. A page's widgets are built the first time the framework gives it a window.
+//
+// A tab chosen through the accessibility interface takes the way of a click. Ctrl+PageDown and
+// Ctrl+Tab step to the next tab, Ctrl+PageUp and Ctrl+Shift+Tab to the one before; a tab change
+// that leaves nothing focused focuses the tabs, so Enter (the default button) and Escape keep
+// working. Pages become the notebook's GTK children only when they are added as pages, and the
+// notebook hides its tabs before it takes its pages away, so a screen reader's bridge never asks
+// for the tab of a child that is no page.
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>

@@ -4,6 +4,21 @@
 // into pixels; afterwards kept in step with the models (Sync takes their change marks and
 // updates only what they name), and user input on the widgets goes back to the framework
 // through n640::input, delivered by the host so that every action ends with a sync.
+//
+// The widgets: statics are LinkText (clicks, the hand cursor, our own word wrap for
+// Japanese); radio buttons are check boxes with a radio look (UseRadioLook); combo boxes are
+// wxComboBox, read-only for drop-down lists so that their close-up is reported; addresses are
+// Ipv4AddressCtrl, check lists CheckListCtrl, progress bars wxGauge.
+// Input as the toolkit delivers it: a pick from a combo arrives as drop-down, close-up, text,
+// selection, and the close-up is reported to the framework after the pick. Typing, a paste and
+// an input-method commit each arrive as one text event; GTK reports an entry's change before it
+// moves the caret past the typed text, so the entry's insert and delete signals say where the
+// caret goes, and that is what the model gets. Key-up and mouse-up in an edit report caret
+// moves, so that filters running later keep the caret where the user put it. A field that the
+// window's handlers rewrite while GTK reports its change is put right before the next event
+// (BeforeNextEvent, next_turn.h), so keys that queued up while the window was busy each meet
+// what the one before left. A control that is disabled or hidden while it has the focus hands
+// the focus on to the next control.
 
 #include <wx/panel.h>
 

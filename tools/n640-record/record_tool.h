@@ -2,6 +2,7 @@
 // n640-record: checks, shows and builds KRM-N640 settings record files, with the same mapping
 // between record and settings as the wizard (app/settings_mapping.h); reads and writes the
 // record of a home server as the wizard does; compares records and lists the wizard's backups.
+// `show` and then `build` give back a record the wizard wrote byte for byte, but its PC clock.
 //
 //   n640-record check FILE                  "valid", or the reason it is not (exit 0 / 1)
 //   n640-record show [--show-secrets] FILE  the settings as JSON (tools/n640-record/record_json.h)
