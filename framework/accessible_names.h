@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 
 namespace n640 {
 

@@ -5,7 +5,7 @@
 // behaviour names a number (OK = 1, Cancel = 2, the sheet header flags 0x80 and 0x200, the
 // mouse messages 0x200-0x202, the sheet's help notification -205).
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/win_types.h"
 
 // ---- Message boxes: style = one button set | one icon | one default button.

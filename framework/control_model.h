@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/win_types.h"
 
 namespace n640 {

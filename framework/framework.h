@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/bitmap.h"
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/ui_host.h"
 
 class CWnd;

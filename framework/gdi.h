@@ -15,7 +15,7 @@
 #include <string>
 
 #include "framework/bitmap.h"
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/win_types.h"
 
 class CWnd;

@@ -282,6 +282,18 @@ void CWnd::SetDlgItemText(int id, const std::string& text) {
     }
 }
 
+void CWnd::EnableControls(std::span<const int> ids, bool enable) {
+    for (const int id : ids) {
+        if (CWnd* control = GetDlgItem(id)) {
+            control->EnableWindow(enable ? TRUE : FALSE);
+        }
+    }
+}
+
+void CWnd::EnableControls(std::initializer_list<int> ids, bool enable) {
+    EnableControls(std::span<const int>(ids.begin(), ids.size()), enable);
+}
+
 int CWnd::GetDlgItemText(int id, std::string& text) const {
     const CWnd* item = GetDlgItem(id);
     text = item != nullptr ? item->GetWindowText() : std::string();

@@ -18,13 +18,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "framework/constants.h"
 #include "framework/control_model.h"
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/gdi.h"
 #include "framework/win_types.h"
 
@@ -112,6 +114,9 @@ public:
 
     // ---- Controls of this window.
     CWnd* GetDlgItem(int id) const;
+    // Enables or disables every control of `ids` this window has; an id it lacks is skipped.
+    void EnableControls(std::span<const int> ids, bool enable);
+    void EnableControls(std::initializer_list<int> ids, bool enable);
     void SetDlgItemText(int id, const std::string& text);
     int GetDlgItemText(int id, std::string& text) const;
     void CheckDlgButton(int id, UINT check);

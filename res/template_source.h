@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 
 namespace n640::res {
 

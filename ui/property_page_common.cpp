@@ -121,20 +121,6 @@ BOOL CPropertyPageCommon::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
     return CPropertyPage::OnNotify(wParam, lParam, pResult);
 }
 
-// ---- Controls.
-
-void CPropertyPageCommon::EnableControls(std::span<const int> ids, bool enable) {
-    for (int id : ids) {
-        if (CWnd* control = GetDlgItem(id)) {
-            control->EnableWindow(enable ? TRUE : FALSE);
-        }
-    }
-}
-
-void CPropertyPageCommon::EnableControls(std::initializer_list<int> ids, bool enable) {
-    EnableControls(std::span<const int>(ids.begin(), ids.size()), enable);
-}
-
 // ---- Tooltips.
 
 BOOL CPropertyPageCommon::OnInitDialog() {

@@ -45,8 +45,6 @@
 //
 // Without a CKrmSetupWizApp (GetWizApp null) apply accepts and cancel asks the question.
 
-#include <initializer_list>
-#include <span>
 #include <vector>
 
 #include "framework/all.h"
@@ -86,10 +84,6 @@ protected:
     virtual void ReadInput();
     virtual std::vector<int> Check();
     virtual void Store(CKrmSetupWizApp& app);
-
-    // Enables or disables every control of `ids` that the page has; an id it lacks is skipped.
-    void EnableControls(std::span<const int> ids, bool enable);
-    void EnableControls(std::initializer_list<int> ids, bool enable);
 
     // Attaches tooltip `textId` (string table) to control `controlId`. FALSE when the page has
     // no such control or the text is missing.

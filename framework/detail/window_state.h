@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/control_model.h"
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/wnd.h"
 
 namespace n640::detail {

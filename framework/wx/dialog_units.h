@@ -7,7 +7,7 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 
 namespace n640 {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/wx/dialog_units.h"
 
 namespace n640 {

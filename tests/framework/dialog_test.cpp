@@ -49,6 +49,25 @@ TEST(DialogTest, OkReadsTheControlsAndEndsWithIdOk) {
     EXPECT_TRUE(host.Problems().empty());
 }
 
+TEST(DialogTest, EnableControlsSkipsTheIdsTheWindowLacks) {
+    ScriptedUiHost host;
+    TextDialog dialog;
+    host.ExpectDialog(10, [&](CDialog& d) {
+        constexpr int kMissing = 999;
+        d.EnableControls({kEdit, kMissing, kOpenInner}, false);
+        EXPECT_FALSE(d.GetDlgItem(kEdit)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(kOpenInner)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+        constexpr int kBoth[] = {kMissing, kEdit};
+        d.EnableControls(kBoth, true);
+        EXPECT_TRUE(d.GetDlgItem(kEdit)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(kOpenInner)->IsWindowEnabled());
+        host.Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(host.Problems().empty());
+}
+
 TEST(DialogTest, WaysOfClosing) {
     struct Case {
         const char* name;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "tests/support/sjis.h"
 
 namespace n640::testing {

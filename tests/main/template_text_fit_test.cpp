@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/text_fit.h"
 #include "platform/text_encoding.h"

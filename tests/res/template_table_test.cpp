@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "framework/dialog_template.h"
+#include "framework/dialog_resource.h"
 #include "res/child_name_template.h"
 #include "res/dlg_con_state_template.h"
 #include "res/dlg_error_template.h"

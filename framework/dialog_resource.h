@@ -4,7 +4,7 @@
 // (the order decides radio groups and tab order, not the position).
 //
 // Texts here are CP932 bytes, as every text in memory. The templates the program ships are
-// written in UTF-8 in res/ and converted once when looked up (res/dialog_template.h); tests
+// written in UTF-8 in res/ and converted once when looked up (res/template_table.h); tests
 // may build templates of their own directly in this form.
 //
 // Positions and sizes are in dialog units of the template's font: a backend turns them into
