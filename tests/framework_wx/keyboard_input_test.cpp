@@ -25,6 +25,21 @@ using testing::PressKeys;
 using testing::PumpUntil;
 using testing::TypeKeys;
 
+// One way a person fills an address control.
+struct Typing {
+    const char* name;
+    std::optional<std::uint32_t> start;  // shown before; nullopt = blank
+    int field;                           // the part clicked first
+    std::vector<std::string> keys;       // X key names pressed after the click
+    const char* typed;                   // then typed (UTF-8), may be empty
+    const char* pasted;                  // then pasted with Ctrl+V (UTF-8), or null
+    const char* shown;                   // the four parts shown after
+};
+
+// How the typed keys reach the window: one at a time as it handles them, or all at once after a
+// moment in which it was busy (a fast typist on a slow machine).
+enum class Keys { AsTheyCome, QueuedWhileBusy };
+
 class KeyboardInputTest : public testing::WindowTest {
 protected:
     void SetUp() override {
@@ -73,22 +88,15 @@ protected:
         return shown;
     }
 
+    // Fills a new address control as `c` says, then compares what it shows, yields and reports.
+    void Fill(const Typing& c, Keys keys);
+
     wxFrame* frame_ = nullptr;
 };
 
-// One way a person fills an address control.
-struct Typing {
-    const char* name;
-    std::optional<std::uint32_t> start;  // shown before; nullopt = blank
-    int field;                           // the part clicked first
-    std::vector<std::string> keys;       // X key names pressed after the click
-    const char* typed;                   // then typed (UTF-8), may be empty
-    const char* pasted;                  // then pasted with Ctrl+V (UTF-8), or null
-    const char* shown;                   // the four parts shown after
-};
-
-TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
-    const Typing cases[] = {
+// Every way a person fills an address control that the tests try.
+const std::vector<Typing>& Typings() {
+    static const std::vector<Typing> cases = {
         {"over the shown address, with dots",
          MakeIpv4(192, 168, 1, 50),
          0,
@@ -178,71 +186,6 @@ TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
          "",
          "1.2.3.4.5",
          "192.168.1.50"},
-    };
-    for (const Typing& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
-        std::vector<std::uint32_t> reported;
-        address->SetOnChange([&] { reported.push_back(address->GetValue()); });
-        if (c.start) {
-            address->SetValue(*c.start);
-        }
-        testing::PumpEvents();
-        ASSERT_TRUE(ClickField(*address, c.field));
-        ASSERT_TRUE(PressKeys(c.keys));
-        if (*c.typed != '\0') {
-            ASSERT_TRUE(TypeKeys(c.typed));
-        }
-        if (c.pasted != nullptr) {
-            PutOnClipboard(c.pasted);
-            ASSERT_TRUE(PressKeys({"ctrl+v"}));
-        }
-        PumpUntil([&] { return Shown(*address) == c.shown; }, std::chrono::milliseconds(1000));
-        EXPECT_EQ(Shown(*address), c.shown);
-        // What it yields is what it shows (a blank part counts as 0).
-        std::optional<std::uint32_t> shownValue =
-            Ipv4AddressCtrl::ParseDotted(wxString::FromUTF8(Shown(*address)));
-        std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            long part = 0;
-            address->Field(i)->GetValue().ToLong(&part);
-            value = (value << 8) | static_cast<std::uint32_t>(part);
-        }
-        EXPECT_EQ(address->GetValue(), shownValue.value_or(value));
-        if (!reported.empty()) {
-            EXPECT_EQ(reported.back(), address->GetValue()) << "the last change reported";
-        }
-        address->Destroy();
-        testing::PumpEvents();
-    }
-}
-
-// Keys typed while the window is busy reach it all at once, before anything the control left
-// for later has run: the address comes out as when each key is handled as it comes.
-TEST_F(KeyboardInputTest, AddressTypedWhileTheWindowIsBusyIsTheSame) {
-    const Typing cases[] = {
-        {"over the shown address, with dots",
-         MakeIpv4(192, 168, 1, 50),
-         0,
-         {"ctrl+a"},
-         "192.168.1.77",
-         nullptr,
-         "192.168.1.77"},
-        {"a gateway over the shown one",
-         MakeIpv4(192, 168, 1, 50),
-         0,
-         {"ctrl+a"},
-         "192.168.1.1",
-         nullptr,
-         "192.168.1.1"},
-        {"dots after fewer digits", std::nullopt, 0, {}, "10.0.0.1", nullptr, "10.0.0.1"},
-        {"three digits move on without dots",
-         std::nullopt,
-         0,
-         {},
-         "172016005009",
-         nullptr,
-         "172.16.5.009"},
         {"over a part in the middle, blanks for dots",
          MakeIpv4(10, 0, 0, 1),
          2,
@@ -258,24 +201,67 @@ TEST_F(KeyboardInputTest, AddressTypedWhileTheWindowIsBusyIsTheSame) {
          nullptr,
          "8.8.4.4"},
     };
-    for (const Typing& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
-        if (c.start) {
-            address->SetValue(*c.start);
-        }
-        testing::PumpEvents();
-        ASSERT_TRUE(ClickField(*address, c.field));
-        ASSERT_TRUE(PressKeys(c.keys));
+    return cases;
+}
+
+void KeyboardInputTest::Fill(const Typing& c, Keys keys) {
+    SCOPED_TRACE(c.name);
+    auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
+    std::vector<std::uint32_t> reported;
+    address->SetOnChange([&] { reported.push_back(address->GetValue()); });
+    if (c.start) {
+        address->SetValue(*c.start);
+    }
+    testing::PumpEvents();
+    ASSERT_TRUE(ClickField(*address, c.field));
+    ASSERT_TRUE(PressKeys(c.keys));
+    if (*c.typed != '\0' && keys == Keys::AsTheyCome) {
+        ASSERT_TRUE(TypeKeys(c.typed));
+    } else if (*c.typed != '\0') {
         if (testing::MapKeysFor(c.typed)) {
-            testing::PumpFor(std::chrono::milliseconds(200));  // the toolkit takes the new map
+            testing::PumpFor(std::chrono::milliseconds(200));  // the toolkit takes the map
         }
         // The keys wait in the queue while the window does not look at it.
         ASSERT_TRUE(testing::Xdotool({"type", "--delay", "20", c.typed}));
-        PumpUntil([&] { return Shown(*address) == c.shown; }, std::chrono::milliseconds(1000));
-        EXPECT_EQ(Shown(*address), c.shown);
-        address->Destroy();
-        testing::PumpEvents();
+    }
+    if (c.pasted != nullptr) {
+        PutOnClipboard(c.pasted);
+        ASSERT_TRUE(PressKeys({"ctrl+v"}));
+    }
+    PumpUntil([&] { return Shown(*address) == c.shown; }, std::chrono::milliseconds(1000));
+    EXPECT_EQ(Shown(*address), c.shown);
+    // What it yields is what it shows (a blank part counts as 0).
+    std::optional<std::uint32_t> shownValue =
+        Ipv4AddressCtrl::ParseDotted(wxString::FromUTF8(Shown(*address)));
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        long part = 0;
+        address->Field(i)->GetValue().ToLong(&part);
+        value = (value << 8) | static_cast<std::uint32_t>(part);
+    }
+    EXPECT_EQ(address->GetValue(), shownValue.value_or(value));
+    if (!reported.empty()) {
+        EXPECT_EQ(reported.back(), address->GetValue()) << "the last change reported";
+    }
+    address->Destroy();
+    testing::PumpEvents();
+}
+
+TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
+    for (const Typing& c : Typings()) {
+        Fill(c, Keys::AsTheyCome);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// Keys typed while the window is busy reach it all at once, before anything the control left
+// for later has run: the address comes out as when each key is handled as it comes.
+TEST_F(KeyboardInputTest, AddressTypedWhileTheWindowIsBusyIsTheSame) {
+    for (const Typing& c : Typings()) {
+        if (*c.typed != '\0') {
+            Fill(c, Keys::QueuedWhileBusy);
+            ASSERT_FALSE(HasFatalFailure());
+        }
     }
 }
 
