@@ -32,6 +32,23 @@ std::string ReadAll(ChildProcess& child) {
     return text;
 }
 
+// Arguments the program refuses before it starts anything: no output, status 2, the reason.
+struct Refused {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* error;  // part of the message on standard error
+};
+
+void ExpectRefused(const std::vector<Refused>& cases) {
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
+        EXPECT_EQ(ReadAll(child), "");
+        EXPECT_EQ(child.Wait(), 2);
+        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
+    }
+}
+
 TEST(DemoTest, HelpSaysWhatTheProgramAndTheDemoDo) {
     ChildProcess child(BuiltProgram("n640-setup"), {"--help"});
     const std::string text = ReadAll(child);
@@ -47,76 +64,37 @@ TEST(DemoTest, HelpSaysWhatTheProgramAndTheDemoDo) {
 }
 
 TEST(DemoTest, UnknownArgumentsAreRefusedBeforeAnythingStarts) {
-    ChildProcess child(BuiltProgram("n640-setup"), {"--demo", "--search-everything"});
-    EXPECT_EQ(ReadAll(child), "");
-    EXPECT_EQ(child.Wait(), 2);
-    EXPECT_NE(child.Errors().find("--search-everything"), std::string::npos);
+    ExpectRefused({{"unknown argument", {"--demo", "--search-everything"}, "--search-everything"}});
 }
 
 // A bad --host ends the program before any search: nothing is sent anywhere.
 TEST(DemoTest, TypedAddressesThatNameNoReachableHostAreRefused) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* error;
-    };
-    const Case cases[] = {
+    ExpectRefused({
         {"no address", {"--demo", "--host"}, "--host needs an address"},
         {"not an address", {"--demo", "--host", "homeserver"}, "'homeserver' is not"},
         {"octet too large", {"--demo", "--host=127.0.0.256"}, "'127.0.0.256' is not"},
         {"broadcast", {"--demo", "--host", "255.255.255.255"}, "is not the IPv4 address"},
         {"multicast", {"--host", "224.0.0.1", "--demo"}, "is not the IPv4 address"},
         {"demo off loopback", {"--demo", "--host", "192.0.2.10"}, "must be a loopback"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
-        EXPECT_EQ(ReadAll(child), "");
-        EXPECT_EQ(child.Wait(), 2);
-        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
-    }
+    });
 }
 
 TEST(DemoTest, DemoStateNeedsTheDemoAndAFileName) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* error;
-    };
-    const Case cases[] = {
+    ExpectRefused({
         {"without --demo", {"--demo-state", "record.bin"}, "--demo-state goes with --demo"},
         {"no file name", {"--demo", "--demo-state"}, "--demo-state needs a file name"},
         {"empty file name", {"--demo", "--demo-state="}, "--demo-state needs a file name"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
-        EXPECT_EQ(ReadAll(child), "");
-        EXPECT_EQ(child.Wait(), 2);
-        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
-    }
+    });
 }
 
 TEST(DemoTest, DemoDelayNeedsTheDemoAndAnOperationWithMilliseconds) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* error;
-    };
-    const Case cases[] = {
+    ExpectRefused({
         {"without --demo", {"--demo-delay", "read=100"}, "--demo-delay goes with --demo"},
         {"no value", {"--demo", "--demo-delay"}, "--demo-delay needs OPERATION=MS"},
         {"unknown operation", {"--demo", "--demo-delay=write=10"}, "--demo-delay expects"},
         {"no milliseconds", {"--demo", "--demo-delay", "setting"}, "--demo-delay expects"},
         {"negative", {"--demo", "--demo-delay", "read=-1"}, "--demo-delay expects"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChildProcess child(BuiltProgram("n640-setup"), c.arguments);
-        EXPECT_EQ(ReadAll(child), "");
-        EXPECT_EQ(child.Wait(), 2);
-        EXPECT_NE(child.Errors().find(c.error), std::string::npos) << child.Errors();
-    }
+    });
 }
 
 // A state file that holds no settings record ends the demo before any window opens, and is

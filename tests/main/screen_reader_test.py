@@ -89,23 +89,21 @@ class Program:
                 self.process.wait()
 
 
-def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
-        return 2
-    executable = sys.argv[1]
-    shots = sys.argv[2] if len(sys.argv) > 2 else None
+def start_accessibility_bus():
+    """A private session bus with its accessibility registry answering, for the programs this
+    process starts and for this process (through pyatspi): (bus process, pyatspi), or
+    (None, None) after saying what is missing (a display, a tool, the bindings)."""
     if not os.environ.get("DISPLAY"):
         print("no display: the window tests run under xvfb-run")
-        return SKIPPED
+        return None, None
     for tool in ("dbus-daemon", "xdotool"):
         if shutil.which(tool) is None:
             print(tool + " is not installed")
-            return SKIPPED
+            return None, None
     bus, address = start_session_bus()
     if bus is None:
         print("no session bus")
-        return SKIPPED
+        return None, None
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
     os.environ.pop("NO_AT_BRIDGE", None)
     try:
@@ -113,12 +111,24 @@ def main():
     except ImportError:
         print("python3-pyatspi is not installed")
         bus.kill()
-        return SKIPPED
+        return None, None
     # The accessibility bus and its registry start on the first request: have them answer
     # before the program looks for them.
     if not wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, 30):
         print("the accessibility registry does not answer")
         bus.kill()
+        return None, None
+    return bus, pyatspi
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    executable = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else None
+    bus, pyatspi = start_accessibility_bus()
+    if bus is None:
         return SKIPPED
     # A screen reader listens to what changes: the program's bridge then reports every change
     # and asks the toolkit about it as it happens.

@@ -17,7 +17,6 @@ Usage: slow_home_server_test.py N640_SETUP
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -120,28 +119,8 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    if not os.environ.get("DISPLAY"):
-        print("no display: the window tests run under xvfb-run")
-        return shared.SKIPPED
-    for tool in ("dbus-daemon", "xdotool"):
-        if shutil.which(tool) is None:
-            print(tool + " is not installed")
-            return shared.SKIPPED
-    bus, address = shared.start_session_bus()
+    bus, pyatspi = shared.start_accessibility_bus()
     if bus is None:
-        print("no session bus")
-        return shared.SKIPPED
-    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-    os.environ.pop("NO_AT_BRIDGE", None)
-    try:
-        import pyatspi  # connects to the bus named above
-    except ImportError:
-        print("python3-pyatspi is not installed")
-        bus.kill()
-        return shared.SKIPPED
-    if not shared.wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, 30):
-        print("the accessibility registry does not answer")
-        bus.kill()
         return shared.SKIPPED
     try:
         run(pyatspi, sys.argv[1])
