@@ -114,6 +114,43 @@ TEST(RecordBackups, ListsNewestFirstWithWhatChangedSinceTheOneBefore) {
     EXPECT_EQ(none.out, "");
 }
 
+// Backups whose secrets hold bytes that UTF-8 does not bring back (≒ of the NEC row) are
+// listed whole, each compared with the one before byte for byte.
+TEST(RecordBackups, SecretsThatUtf8CannotCarryAreComparedAsBytes) {
+    TempDir dir;
+    const fs::path folder = dir.Path() / "backups";
+    const auto withPassword = [](const std::string& password) {
+        return RecordWith([&](SettingsRecordData& d) {
+            d.web.webPassword = password;
+            d.pop.popPassword = password;
+        });
+    };
+    Save(folder, kHome, false, kTime, withPassword("pass\x87\x90"));
+    Save(folder, kHome, false, kTime + minutes(1), withPassword("pass\x87\x90"));
+    Save(folder, kHome, false, kTime + minutes(2), RecordWith([](SettingsRecordData& d) {
+             d.web.webPassword = "pass\x81\xE0";  // the same character, its JIS code
+             d.pop.popPassword = "pass\x87\x90";
+         }));
+    RecordToolEnvironment environment;
+    environment.backupFolder = folder;
+    const std::string f = folder.string() + "/";
+    const ToolRun list = Tool({"backups"}, environment);
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(list.out,
+              "2026-04-05T06:09:08Z  192.168.10.5  " + f + "20260405T060908Z_192.168.10.5.rec\n"
+              "  web.webPassword: changed\n"
+              "2026-04-05T06:08:08Z  192.168.10.5  " + f + "20260405T060808Z_192.168.10.5.rec\n"
+              "  (the same settings as the backup before it)\n"
+              "2026-04-05T06:07:08Z  192.168.10.5  " + f + "20260405T060708Z_192.168.10.5.rec\n"
+              "  (the oldest backup of this home server)\n");
+    const ToolRun shown = Tool({"backups", "--show-secrets"}, environment);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("  web.webPassword: {\"cp932\":\"706173738790\"} -> \"pass≒\"\n"),
+              std::string::npos)
+        << shown.out;
+}
+
 TEST(RecordBackups, AnEmptyOrMissingFolderListsNothing) {
     TempDir dir;
     RecordToolEnvironment environment;

@@ -138,6 +138,123 @@ TEST(RecordDiff, ComparisonNamesEveryKindOfField) {
     }
 }
 
+// Texts whose bytes do not come back unchanged through UTF-8: a NEC-row character (≒ as
+// 87 90, which UTF-8 brings back as its JIS twin 81 E0) and bytes that are no character.
+// Compared as bytes, secrets among them: equal bytes are no change, any changed byte is one.
+TEST(RecordDiff, ComparesTextsThatUtf8CannotCarryAsTheirBytes) {
+    const std::string kNec = "pass\x87\x90";  // "pass≒", NEC row 13
+    const std::string kJis = "pass\x81\xE0";  // "pass≒", JIS row 1: the same character
+    const std::string kNoCharacter = "\xFF\x81";
+    const auto everySecret = [](const std::string& text) {
+        return [text](SettingsRecordData& d) {
+            d.pop.popPassword = text;
+            d.smtp.smtpPassword = text;
+            d.ddns.password = text;
+            d.web.webPassword = text;
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SettingsRecordData&)> before;
+        std::function<void(SettingsRecordData&)> after;
+        bool showSecrets;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"the same NEC-row secrets", everySecret(kNec), everySecret(kNec), false, 0, ""},
+        {"the same secrets of no character", everySecret(kNoCharacter),
+         everySecret(kNoCharacter), false, 0, ""},
+        {"the same NEC-row text", [&](SettingsRecordData& d) { d.ntpServer = kNec; },
+         [&](SettingsRecordData& d) { d.ntpServer = kNec; }, false, 0, ""},
+        {"a secret turned into its JIS twin", everySecret(kNec),
+         [&](SettingsRecordData& d) {
+             everySecret(kNec)(d);
+             d.web.webPassword = kJis;
+         },
+         false, kToolExitDiffer, "web.webPassword: changed\n"},
+        {"the same, shown", everySecret(kNec),
+         [&](SettingsRecordData& d) {
+             everySecret(kNec)(d);
+             d.web.webPassword = kJis;
+         },
+         true, kToolExitDiffer,
+         "web.webPassword: {\"cp932\":\"706173738790\"} -> \"pass≒\"\n"},
+        {"one byte of a secret", everySecret(kNec),
+         [&](SettingsRecordData& d) {
+             everySecret(kNec)(d);
+             d.ddns.password = "pasS\x87\x90";
+         },
+         false, kToolExitDiffer, "ddns.password: changed\n"},
+        {"a secret of no character changed", everySecret(kNoCharacter),
+         [&](SettingsRecordData& d) {
+             everySecret(kNoCharacter)(d);
+             d.pop.popPassword = "\xFF\x82";
+         },
+         true, kToolExitDiffer, "pop.popPassword: {\"cp932\":\"ff81\"} -> {\"cp932\":\"ff82\"}\n"},
+        {"a NEC-row text changed", [&](SettingsRecordData& d) { d.ntpServer = kNec; },
+         [&](SettingsRecordData& d) { d.ntpServer = kJis; }, false, kToolExitDiffer,
+         "network.ntpServer: {\"cp932\":\"706173738790\"} -> \"pass≒\"\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecordData before = BaseData();
+        c.before(before);
+        SettingsRecordData after = BaseData();
+        c.after(after);
+        WriteFile(dir.Path() / "before.rec", EncodeSettingsRecord(before));
+        WriteFile(dir.Path() / "after.rec", EncodeSettingsRecord(after));
+        std::vector<std::string> arguments = {(dir.Path() / "before.rec").string(),
+                                              (dir.Path() / "after.rec").string()};
+        if (c.showSecrets) {
+            arguments.insert(arguments.begin(), "--show-secrets");
+        }
+        const ToolRun run = Diff(arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// A record compared with itself has no change, whatever its texts hold.
+TEST(RecordDiff, EveryRecordIsTheSameAsItself) {
+    struct Case {
+        const char* name;
+        std::function<void(SettingsRecordData&)> change;
+    };
+    const Case cases[] = {
+        {"factory settings", [](SettingsRecordData& d) { d = SettingsRecordData{}; }},
+        {"the demo's", [](SettingsRecordData&) {}},
+        {"every secret and text beyond UTF-8",
+         [](SettingsRecordData& d) {
+             for (std::string* text :
+                  {&d.pop.popPassword, &d.smtp.smtpPassword, &d.ddns.password,
+                   &d.web.webPassword, &d.ntpServer, &d.pop.popServer, &d.ddns.updateUrl}) {
+                 *text = "\x87\x90\x87\x91\xFF\xFD";
+             }
+         }},
+        {"a lead byte at the end", [](SettingsRecordData& d) { d.web.webPassword = "abc\x81"; }},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecordData data = BaseData();
+        c.change(data);
+        const fs::path file = dir.Path() / "record.rec";
+        WriteFile(file, EncodeSettingsRecord(data));
+        for (const bool shown : {false, true}) {
+            std::vector<std::string> arguments = {file.string(), file.string()};
+            if (shown) {
+                arguments.insert(arguments.begin(), "--show-secrets");
+            }
+            const ToolRun run = Diff(arguments);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out + run.err, "");
+        }
+    }
+}
+
 TEST(RecordDiff, RefusesWhatIsNotTwoValidRecords) {
     TempDir dir;
     const fs::path good = dir.Path() / "good.rec";

@@ -5,21 +5,48 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
+// A text that does not come back unchanged through UTF-8 is an object {"cp932": "<hex>"}
+// (TextJson): one value, compared whole, never walked into.
+bool IsTextBytes(const OrderedJson& value) {
+    return value.is_object() && value.size() == 1 && value.contains("cp932");
+}
+
+bool IsGroup(const OrderedJson& value) {
+    return value.is_array() || (value.is_object() && !IsTextBytes(value));
+}
+
+// The part of `hidden` at `key` or index `i`; null where `hidden` has none (a secret).
+const OrderedJson& Member(const OrderedJson& hidden, const std::string& key) {
+    static const OrderedJson kNone;
+    return hidden.is_object() && hidden.contains(key) ? hidden.at(key) : kNone;
+}
+
+const OrderedJson& Element(const OrderedJson& hidden, std::size_t i) {
+    static const OrderedJson kNone;
+    return hidden.is_array() && i < hidden.size() ? hidden.at(i) : kNone;
+}
+
 // Walks two documents of the same layout (SettingsToJson of two models) side by side. `hidden`
 // is the first document as `show` prints it without secrets: a value that is null there and
-// not null in `shown` is a secret.
+// not null in `shown` is a secret. Every value that is no group is compared whole: a text's
+// JSON form is one-to-one with its bytes (UTF-8 only when the bytes come back exactly), so
+// texts, secrets among them, are equal exactly when their bytes are.
 void CompareValues(const OrderedJson& before, const OrderedJson& after, const OrderedJson& hidden,
                    const std::string& path, std::vector<SettingChange>& changes) {
-    if (before.is_object() && after.is_object()) {
+    const bool sameShape = IsGroup(before) && IsGroup(after) && before.type() == after.type() &&
+                           before.size() == after.size();
+    if (sameShape && before.is_object()) {
         for (const auto& [key, value] : before.items()) {
-            const std::string at = path.empty() ? key : path + "." + key;
-            CompareValues(value, after.at(key), hidden.at(key), at, changes);
+            if (after.contains(key)) {
+                CompareValues(value, after.at(key), Member(hidden, key),
+                              path.empty() ? key : path + "." + key, changes);
+            }
         }
         return;
     }
-    if (before.is_array() && after.is_array() && before.size() == after.size()) {
+    if (sameShape) {
         for (std::size_t i = 0; i < before.size(); ++i) {
-            CompareValues(before.at(i), after.at(i), hidden.at(i),
+            CompareValues(before.at(i), after.at(i), Element(hidden, i),
                           path + "[" + std::to_string(i) + "]", changes);
         }
         return;

@@ -5,7 +5,10 @@
 // Compared is what the wizard reads from a record (DecodeSettings): every field of
 // SettingsToJson. The record's version and its PC clock (section 13) are not settings and are
 // not compared; neither are the sections the wizard writes but never reads (the preset
-// appliance table, the repeated names of sections 2 and 3).
+// appliance table, the repeated names of sections 2 and 3). Texts, secrets among them, are
+// compared as their bytes: a text that UTF-8 cannot bring back unchanged (a NEC-row character,
+// bytes that are no character) is one value, equal only to the same bytes. Any two decoded
+// models compare without an exception; a model compared with itself has no change.
 
 #include <string>
 #include <vector>
