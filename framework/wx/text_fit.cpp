@@ -28,10 +28,21 @@ wxString WrapLines(const wxString& text, int width, const Measure& measure) {
         return text;
     }
     wxString result;
-    const wxArrayString paragraphs = wxSplit(text, '\n', '\0');
-    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-        wxString line;
-        for (const wxUniChar c : paragraphs[p]) {
+    wxString line;
+    const wxArrayString given = wxSplit(text, '\n', '\0');
+    bool joined = false;  // the given line before this one was broken: this one goes on after it
+    for (std::size_t p = 0; p < given.size(); ++p) {
+        wxString source = given[p];
+        if (joined) {
+            source.Trim(false);  // its indent belonged to a line start it no longer has
+            if (!line.empty() && !source.empty() && IsAsciiWordChar(line.Last()) &&
+                IsAsciiWordChar(source[0])) {
+                line << ' ';
+            }
+        }
+        bool broken = false;  // a break fell inside this given line
+        bool placed = false;  // a character of it is on the current line
+        for (const wxUniChar c : source) {
             if (!line.empty() && measure(line + c) > width) {
                 const int blank = line.Find(' ', true);
                 if (IsAsciiWordChar(c) && blank > 0 && IsAsciiWordChar(line.Last())) {
@@ -41,17 +52,23 @@ wxString WrapLines(const wxString& text, int width, const Measure& measure) {
                     result << line << '\n';
                     line.clear();
                 }
+                broken = broken || placed;
                 if (c == ' ') {
                     continue;
                 }
             }
             line << c;
+            placed = true;
         }
-        result << line;
-        if (p + 1 < paragraphs.size()) {
-            result << '\n';
+        // A broken line's end is no second break: the next given line continues it (an empty
+        // one keeps its paragraph break).
+        joined = broken && p + 1 < given.size() && !given[p + 1].empty();
+        if (p + 1 < given.size() && !joined) {
+            result << line << '\n';
+            line.clear();
         }
     }
+    result << line;
     return result;
 }
 
@@ -207,6 +224,48 @@ wxString WrapToWidth(const wxFont& font, const wxString& text, int width) {
     dc.SetFont(font);
     return WrapLines(text, width,
                      [&dc](const wxString& line) { return dc.GetTextExtent(line).GetWidth(); });
+}
+
+std::vector<GivenLineBreaks> CompareLineBreaks(const wxString& given, const wxString& shown) {
+    std::vector<GivenLineBreaks> lines(1);
+    bool lineStarted = false;  // a character of the current given line has been matched
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < given.length();) {
+        const wxUniChar g = given[i];
+        const bool more = j < shown.length();
+        if (g == '\n') {
+            if (more && shown[j] == '\n') {
+                ++j;  // the end kept
+            } else {
+                lines.back().endKept = false;  // joined to the next line
+                while (i + 1 < given.length() && (given[i + 1] == ' ' || given[i + 1] == '\t')) {
+                    ++i;  // its indent
+                }
+                if (more && shown[j] == ' ') {
+                    ++j;  // the blank between two words
+                }
+            }
+            lines.emplace_back();
+            lineStarted = false;
+            ++i;
+        } else if (more && shown[j] == g) {
+            lineStarted = true;
+            ++i;
+            ++j;
+        } else if (more && shown[j] == '\n') {
+            lines.back().brokenInside = lines.back().brokenInside || lineStarted;
+            ++j;
+            if (g == ' ') {
+                ++i;  // the blank at a break
+            }
+        } else {
+            return {};
+        }
+    }
+    if (j != shown.length()) {
+        return {};
+    }
+    return lines;
 }
 
 std::vector<TextMisfit> FindTextMisfits(const DialogTemplate& tmpl, const DialogUnits& units,

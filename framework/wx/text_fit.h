@@ -21,10 +21,26 @@ namespace n640 {
 
 // Breaks `text` ('\n' ends a line) into lines that fit `width` pixels in `window`'s font:
 // Japanese text breaks between any two characters; a run of ASCII breaks at its last blank
-// when the line has one, else between characters. A width of 0 or less leaves the text.
+// when the line has one, else between characters. The text's own line ends are its only
+// breaks while its lines fit. A line that does not fit is broken once, where it reaches the
+// width, and its end is then no break: the next line goes on after it (its leading blanks
+// dropped, one blank put between two ASCII words), so no short remainder stands alone. An
+// empty line (a paragraph break) stays. A width of 0 or less leaves the text.
 wxString WrapToWidth(const wxWindow& window, const wxString& text, int width);
 // The same breaking measured in `font` (for text the toolkit shows itself, such as tooltips).
 wxString WrapToWidth(const wxFont& font, const wxString& text, int width);
+
+// How a shown text breaks the lines of the text it was made from (`given`, '\n' between its
+// lines), one entry per given line: whether a break fell inside the line, and whether its end
+// is still a break (always true for the last line). `shown` is `given` re-broken the way
+// WrapToWidth breaks: breaks put in (a blank at a break may go), given line ends taken out (a
+// blank may come between two joined lines, the second's leading blanks may go). Empty when
+// `shown` is not such a re-breaking of `given`.
+struct GivenLineBreaks {
+    bool brokenInside = false;
+    bool endKept = true;
+};
+std::vector<GivenLineBreaks> CompareLineBreaks(const wxString& given, const wxString& shown);
 
 // A control whose text does not fit its rectangle.
 struct TextMisfit {
