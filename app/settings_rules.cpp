@@ -152,9 +152,10 @@ std::vector<int> CheckMailServer(const MailSendSettings& mailSend, const PopSett
         check(mailSend.smtpUser.empty(), IDS_ERR_SMTP_USER_EMPTY);
         check(mailSend.smtpPassword.empty(), IDS_ERR_SMTP_PASSWORD_EMPTY);
     }
-    // POP before SMTP: optional, but all four fields once one is filled.
-    const bool popUntouched = pop.popServer.empty() && form.popPort.empty() &&
-                              pop.popUser.empty() && pop.popPassword.empty();
+    // POP before SMTP: optional, but all four fields once the server, user or password is
+    // filled (the port is filled in every record).
+    const bool popUntouched =
+        pop.popServer.empty() && pop.popUser.empty() && pop.popPassword.empty();
     if (!popUntouched) {
         check(pop.popServer.empty(), IDS_ERR_POP_SERVER_EMPTY);
         check(form.popPort.empty(), IDS_ERR_POP_PORT_EMPTY);

@@ -54,7 +54,9 @@ struct MailServerForm {
 
 // The mail server page, with the provider's SMTP server only (`useProviderSmtp` 1): the sender
 // address empty or without "@", the SMTP server and port empty, with SMTP-AUTH the user and
-// password empty, and, once any POP-before-SMTP field is filled, each of the four empty.
+// password empty, and, once the POP server, user or password is filled, each of the four POP
+// fields empty. The POP port alone does not count: every record carries one (the factory
+// settings 110), so a user who does not use POP before SMTP never has to clear it.
 std::vector<int> CheckMailServer(const MailSendSettings& mailSend, const PopSettings& pop,
                                  const MailServerForm& form);
 

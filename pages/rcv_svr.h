@@ -20,8 +20,9 @@
 //   page is always left. On the provider route the checks run in this order: sender address
 //   empty (157) or without "@" (158); SMTP server empty (159), SMTP port empty (160); with
 //   SMTP-AUTH checked, its user name (190) and password (191) empty; POP server (140), port
-//   (141), user name (142), password (143) empty, unless all four are empty (POP before SMTP
-//   is optional). Any failure shows the messages together in the error dialog and keeps the
+//   (141), user name (142), password (143) empty, unless the server, user name and password
+//   are all empty, whatever the port holds (POP before SMTP is optional, and every record
+//   carries a port: the factory settings 110). Any failure shows the messages together in the error dialog and keeps the
 //   page; otherwise both copies are stored.
 // - A framework exception on activation or leaving is reported with "ErrorCode 105" (232).
 

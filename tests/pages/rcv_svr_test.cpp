@@ -114,6 +114,21 @@ TEST_F(RcvSvrTest, ChecksInTheirOrder) {
          ErrorListOf({IDS_ERR_SENDER_ADDRESS_EMPTY, IDS_ERR_SMTP_SERVER_EMPTY,
                     IDS_ERR_SMTP_PORT_EMPTY, IDS_ERR_POP_SERVER_EMPTY, IDS_ERR_POP_PORT_EMPTY,
                     IDS_ERR_POP_PASSWORD_EMPTY})},
+        {"the POP port alone (the factory 110): POP before SMTP is not used",
+         false,
+         {{IDC_SENDER_ADDRESS, "a@b"},
+          {IDC_SMTP_SERVER, "smtp"},
+          {IDC_SMTP_PORT, "25"},
+          {IDC_POP_PORT, "110"}},
+         ""},
+        {"the POP server with the factory port",
+         false,
+         {{IDC_SENDER_ADDRESS, "a@b"},
+          {IDC_SMTP_SERVER, "smtp"},
+          {IDC_SMTP_PORT, "25"},
+          {IDC_POP_SERVER, "pop"},
+          {IDC_POP_PORT, "110"}},
+         ErrorListOf({IDS_ERR_POP_USER_EMPTY, IDS_ERR_POP_PASSWORD_EMPTY})},
         {"SMTP-AUTH checked and empty",
          true,
          {{IDC_SENDER_ADDRESS, "a@b"}, {IDC_SMTP_SERVER, "smtp"}, {IDC_SMTP_PORT, "25"}},
@@ -320,6 +335,33 @@ TEST_F(RcvSvrTest, RelayRouteLoadsDisabledAndKeepsItsFields) {
 
 // Both pages changed as a user would, then "全データ送信" from the mail server page: the
 // emulator's record holds what was typed and nothing else changed.
+// The factory POP settings (port 110, nothing else) on the provider route: a user who does
+// not use POP before SMTP leaves the page and writes without touching the port, which is
+// written back as it was.
+TEST_F(RcvSvrTest, FactoryPopPortAloneIsWrittenWithoutComplaint) {
+    StartWith([](SettingsRecordData& data) {
+        data.mail.useProviderSmtp = 1;
+        data.pop = {};
+        ASSERT_EQ(data.pop.popPort, 110);
+    });
+    RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
+        CRcvSvr& page = OpenPage(sheet);
+        EXPECT_EQ(Text(page, IDC_POP_PORT), "110");
+        EXPECT_EQ(Text(page, IDC_POP_SERVER), "");
+        EXPECT_EQ(LeaveFor(sheet, 0), "");
+        ASSERT_TRUE(host_.ChooseTab(sheet, kRcvSvrTab));
+        host_.PressButton(sheet, IDOK);
+        EXPECT_TRUE(sheet.IsEndRequested());
+    });
+    ASSERT_EQ(Requests("setting", 1), 1);
+    const PopSettings written = Decoded(server_->Record()).pop;
+    EXPECT_EQ(written.popPort, 110);
+    EXPECT_EQ(written.popServer, "");
+    EXPECT_EQ(written.popUser, "");
+    EXPECT_EQ(written.popPassword, "");
+    EXPECT_TRUE(host_.Problems().empty());
+}
+
 TEST_F(RcvSvrTest, SendAllWritesWhatBothPagesShow) {
     StartServer();
     const SettingsModelGroups before = Decoded(server_->Record());
