@@ -1,38 +1,38 @@
 #include "app/settings_backup.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <tuple>
 
 #include "platform/ipv4_address.h"
-#include "platform/private_file.h"
+#include "platform/private_folder.h"
 
 namespace n640 {
 namespace {
 
 namespace fs = std::filesystem;
+using std::chrono::system_clock;
 
 constexpr std::string_view kExtension = ".rec";
 constexpr std::string_view kDemoMark = "_demo";
 constexpr std::size_t kTimeSize = 16;  // "20260405T060708Z"
-constexpr int kMostSequences = 1000;
 
-std::string Reason(const std::string& what, const fs::path& path, int error) {
-    return path.string() + ": " + what + ": " + std::strerror(error);
-}
+// A time's UTC date and time of day in whole seconds.
+struct UtcFields {
+    int year;
+    unsigned month, day;
+    long hour, minute, second;
+};
 
-std::tm UtcFields(std::chrono::system_clock::time_point time) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm fields{};
-    gmtime_r(&seconds, &fields);
-    return fields;
+UtcFields FieldsOf(system_clock::time_point time) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
+    const auto days = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day date(days);
+    const std::chrono::hh_mm_ss clock(seconds - days);
+    return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+            static_cast<unsigned>(date.day()), clock.hours().count(), clock.minutes().count(),
+            static_cast<long>(clock.seconds().count())};
 }
 
 // Exactly `count` decimal digits at `at`.
@@ -50,7 +50,7 @@ std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t cou
     return value;
 }
 
-std::optional<std::chrono::system_clock::time_point> ParseTime(std::string_view text) {
+std::optional<system_clock::time_point> ParseTime(std::string_view text) {
     if (text.size() != kTimeSize || text[8] != 'T' || text[15] != 'Z') {
         return std::nullopt;
     }
@@ -60,90 +60,33 @@ std::optional<std::chrono::system_clock::time_point> ParseTime(std::string_view 
     const auto hour = Digits(text, 9, 2);
     const auto minute = Digits(text, 11, 2);
     const auto second = Digits(text, 13, 2);
-    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 ||
-        *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59) {
+    if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 ||
+        *second > 59) {
         return std::nullopt;
     }
-    std::tm fields{};
-    fields.tm_year = *year - 1900;
-    fields.tm_mon = *month - 1;
-    fields.tm_mday = *day;
-    fields.tm_hour = *hour;
-    fields.tm_min = *minute;
-    fields.tm_sec = *second;
-    const std::time_t seconds = timegm(&fields);
-    if (seconds == static_cast<std::time_t>(-1) || fields.tm_mday != *day) {
+    const std::chrono::year_month_day date{std::chrono::year(*year),
+                                           std::chrono::month(static_cast<unsigned>(*month)),
+                                           std::chrono::day(static_cast<unsigned>(*day))};
+    if (!date.ok()) {
         return std::nullopt;  // such as 31 April
     }
-    return std::chrono::system_clock::from_time_t(seconds);
+    return std::chrono::sys_days(date) + std::chrono::hours(*hour) +
+           std::chrono::minutes(*minute) + std::chrono::seconds(*second);
 }
 
-// Every level of `folder` that is missing, created 0700; then the folder itself 0700 when it
-// is the user's own.
-bool EnsureFolder(const fs::path& folder, std::string& error) {
-    fs::path level;
-    for (const fs::path& part : folder) {
-        level /= part;
-        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = Reason("cannot create the folder", level, errno);
-            return false;
-        }
+// The sequence after the last '-': 2..kMostBackupSequences.
+std::optional<int> ParseSequence(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) {
+        return std::nullopt;
     }
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        error = Reason("cannot use the folder", folder, errno);
-        return false;
+    const auto sequence = Digits(digits, 0, digits.size());
+    if (!sequence || *sequence < 2 || *sequence > kMostBackupSequences) {
+        return std::nullopt;
     }
-    if (!S_ISDIR(status.st_mode)) {
-        error = folder.string() + ": not a folder";
-        return false;
-    }
-    if (status.st_uid == ::geteuid() && (status.st_mode & 077) != 0) {
-        ::chmod(folder.c_str(), 0700);
-    }
-    return true;
+    return sequence;
 }
 
-auto Order(const BackupFile& backup) {
-    return std::make_tuple(backup.name.time, backup.name.sequence, backup.name.address,
-                           backup.name.demo);
-}
-
-void RemoveOldBackups(const fs::path& folder, std::uint32_t address, bool demo) {
-    std::vector<BackupFile> backups;
-    std::string ignored;
-    if (!ListBackups(folder, backups, ignored)) {
-        return;
-    }
-    std::size_t kept = 0;
-    for (const BackupFile& backup : backups) {
-        if (backup.name.address != address || backup.name.demo != demo) {
-            continue;
-        }
-        if (++kept > kBackupsKept) {
-            ::unlink(backup.path.c_str());
-        }
-    }
-}
-
-}  // namespace
-
-std::string BackupFileName(const BackupName& name) {
-    const std::tm t = UtcFields(name.time);
-    char time[32];
-    std::snprintf(time, sizeof time, "%04d%02d%02dT%02d%02d%02dZ", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    std::string file = std::string(time) + "_" + FormatIpv4(name.address);
-    if (name.demo) {
-        file += kDemoMark;
-    }
-    if (name.sequence > 1) {
-        file += "-" + std::to_string(name.sequence);
-    }
-    return file + std::string(kExtension);
-}
-
-std::optional<BackupName> ParseBackupFileName(std::string_view fileName) {
+std::optional<BackupName> ParseNameParts(std::string_view fileName) {
     if (fileName.size() < kTimeSize + 1 + kExtension.size() || fileName[kTimeSize] != '_' ||
         !fileName.ends_with(kExtension)) {
         return std::nullopt;
@@ -157,11 +100,8 @@ std::optional<BackupName> ParseBackupFileName(std::string_view fileName) {
     std::string_view rest = fileName.substr(kTimeSize + 1);
     rest.remove_suffix(kExtension.size());
     if (const std::size_t dash = rest.rfind('-'); dash != std::string_view::npos) {
-        const std::string_view digits = rest.substr(dash + 1);
-        const auto sequence = digits.size() <= 3 && !digits.starts_with('0')
-                                  ? Digits(digits, 0, digits.size())
-                                  : std::nullopt;
-        if (!sequence || *sequence < 2) {
+        const auto sequence = ParseSequence(rest.substr(dash + 1));
+        if (!sequence) {
             return std::nullopt;
         }
         name.sequence = *sequence;
@@ -179,11 +119,93 @@ std::optional<BackupName> ParseBackupFileName(std::string_view fileName) {
     return name;
 }
 
-std::string FormatBackupTime(std::chrono::system_clock::time_point time) {
-    const std::tm t = UtcFields(time);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+auto Order(const BackupFile& backup) {
+    return std::make_tuple(backup.name.time, backup.name.sequence, backup.name.address,
+                           backup.name.demo);
+}
+
+bool SameHomeServer(const BackupName& a, const BackupName& b) {
+    return a.address == b.address && a.demo == b.demo;
+}
+
+// The backups in the opened folder, newest first.
+bool ListIn(const PrivateFolder& folder, std::vector<BackupFile>& backups, std::string& error) {
+    backups.clear();
+    std::vector<std::string> names;
+    if (!folder.ListFiles(names, error)) {
+        return false;
+    }
+    for (const std::string& file : names) {
+        if (const auto name = ParseBackupFileName(file)) {
+            backups.push_back({folder.Path() / file, *name});
+        }
+    }
+    std::ranges::sort(backups, [](const BackupFile& a, const BackupFile& b) {
+        return Order(a) > Order(b);
+    });
+    return true;
+}
+
+// Keeps `saved` and the newest kBackupsKept - 1 other backups of its home server; removes
+// that home server's older ones.
+void RemoveOldBackups(PrivateFolder& folder, const BackupName& saved) {
+    std::vector<BackupFile> backups;
+    std::string ignored;
+    if (!ListIn(folder, backups, ignored)) {
+        return;
+    }
+    std::size_t kept = 1;
+    for (const BackupFile& backup : backups) {
+        if (!SameHomeServer(backup.name, saved) || backup.name == saved) {
+            continue;
+        }
+        if (++kept > kBackupsKept) {
+            folder.RemoveFile(backup.path.filename().string());
+        }
+    }
+}
+
+// The first name for `name`'s second that no regular file in `taken` has.
+void SkipTakenNames(const std::vector<BackupFile>& taken, BackupName& name) {
+    const auto isTaken = [&] {
+        return std::ranges::any_of(taken, [&](const BackupFile& b) { return b.name == name; });
+    };
+    while (isTaken() && name.sequence <= kMostBackupSequences) {
+        ++name.sequence;
+    }
+}
+
+}  // namespace
+
+std::string BackupFileName(const BackupName& name) {
+    const UtcFields t = FieldsOf(name.time);
+    char time[64];
+    std::snprintf(time, sizeof time, "%04d%02u%02uT%02ld%02ld%02ldZ", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    std::string file = std::string(time) + "_" + FormatIpv4(name.address);
+    if (name.demo) {
+        file += kDemoMark;
+    }
+    if (name.sequence > 1) {
+        file += "-" + std::to_string(name.sequence);
+    }
+    return file + std::string(kExtension);
+}
+
+std::optional<BackupName> ParseBackupFileName(std::string_view fileName) {
+    // Only the names a save writes: one spelling for each backup (no leading zeros)
+    const std::optional<BackupName> name = ParseNameParts(fileName);
+    if (!name || BackupFileName(*name) != fileName) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::string FormatBackupTime(system_clock::time_point time) {
+    const UtcFields t = FieldsOf(time);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ldZ", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
     return text;
 }
 
@@ -206,57 +228,53 @@ fs::path DefaultBackupFolder() {
 
 bool ListBackups(const fs::path& folder, std::vector<BackupFile>& backups, std::string& error) {
     backups.clear();
-    std::error_code code;
-    fs::directory_iterator entries(folder, code);
-    if (code == std::errc::no_such_file_or_directory) {
-        return true;
+    PrivateFolder opened;
+    switch (opened.Open(folder, FolderUse::Read, error)) {
+        case FolderOpenStatus::Missing:
+            error.clear();
+            return true;
+        case FolderOpenStatus::Failed:
+            return false;
+        case FolderOpenStatus::Ok:
+            break;
     }
-    for (; !code && entries != fs::directory_iterator(); entries.increment(code)) {
-        const fs::directory_entry& entry = *entries;
-        std::error_code ignored;
-        if (!entry.is_regular_file(ignored)) {
-            continue;
-        }
-        if (const auto name = ParseBackupFileName(entry.path().filename().string())) {
-            backups.push_back({entry.path(), *name});
-        }
-    }
-    if (code) {
-        error = folder.string() + ": cannot read the folder: " + code.message();
-        return false;
-    }
-    std::ranges::sort(backups, [](const BackupFile& a, const BackupFile& b) {
-        return Order(a) > Order(b);
-    });
-    return true;
+    return ListIn(opened, backups, error);
 }
 
 bool SaveBackup(const fs::path& folder, std::uint32_t address, bool demo,
-                std::chrono::system_clock::time_point time, std::span<const std::uint8_t> record,
+                system_clock::time_point time, std::span<const std::uint8_t> record,
                 fs::path& saved, std::string& error) {
     if (folder.empty()) {
         error = "no folder for backups (neither XDG_STATE_HOME nor HOME is set)";
         return false;
     }
-    if (!EnsureFolder(folder, error)) {
+    PrivateFolder opened;
+    if (opened.Open(folder, FolderUse::Keep, error) != FolderOpenStatus::Ok) {
+        return false;
+    }
+    std::vector<BackupFile> existing;
+    if (!ListIn(opened, existing, error)) {
         return false;
     }
     BackupName name{std::chrono::floor<std::chrono::seconds>(time), address, demo, 1};
-    fs::path file = folder / BackupFileName(name);
-    struct stat existing {};
-    while (::lstat(file.c_str(), &existing) == 0) {
-        if (++name.sequence > kMostSequences) {
-            error = file.string() + ": too many backups in the same second";
-            return false;
+    SkipTakenNames(existing, name);
+    // Names taken since the listing (another saver, a link) are skipped, never replaced
+    for (; name.sequence <= kMostBackupSequences; ++name.sequence) {
+        const std::string file = BackupFileName(name);
+        switch (opened.WriteNewFile(file, record, error)) {
+            case NewFileStatus::Created:
+                saved = folder / file;
+                RemoveOldBackups(opened, name);
+                return true;
+            case NewFileStatus::NameTaken:
+                continue;
+            case NewFileStatus::Failed:
+                return false;
         }
-        file = folder / BackupFileName(name);
     }
-    if (!WritePrivateFile(file, record, error)) {
-        return false;
-    }
-    saved = file;
-    RemoveOldBackups(folder, address, demo);
-    return true;
+    error = (folder / BackupFileName({name.time, address, demo, 1})).string() +
+            ": too many backups in the same second";
+    return false;
 }
 
 }  // namespace n640

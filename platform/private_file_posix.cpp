@@ -1,18 +1,21 @@
 #include "platform/private_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "platform/posix_io.h"
+
 namespace n640 {
 namespace {
+
+using posix::Descriptor;
+using posix::WriteAll;
 
 constexpr mode_t kPrivateMode = S_IRUSR | S_IWUSR;
 constexpr int kTemporaryNameAttempts = 16;
@@ -21,29 +24,6 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 std::string Reason(const std::filesystem::path& path, const std::string& what, int error) {
     return path.string() + ": " + what + ": " + std::strerror(error);
 }
-
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    // Closes now; false (errno set) when the close reports an error.
-    bool Close() {
-        if (fd_ < 0) {
-            return true;
-        }
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0;
-    }
-
-private:
-    int fd_;
-};
 
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
@@ -73,45 +53,12 @@ std::string NotRegular(const std::filesystem::path& path, mode_t mode) {
 
 // "<name>.<16 random hex digits>.tmp" beside `file`.
 bool TemporaryNameFor(const std::filesystem::path& file, std::filesystem::path& temporary) {
-    std::array<std::uint8_t, 8> random{};
-    std::size_t got = 0;
-    while (got < random.size()) {
-        const ssize_t n = ::getrandom(random.data() + got, random.size() - got, 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix = ".";
-    for (const std::uint8_t byte : random) {
-        suffix += kHex[byte >> 4];
-        suffix += kHex[byte & 0xF];
+    std::string suffix;
+    if (!posix::RandomTemporarySuffix(suffix)) {
+        return false;
     }
     temporary = file;
-    temporary += suffix + ".tmp";
-    return true;
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    temporary += suffix;
     return true;
 }
 

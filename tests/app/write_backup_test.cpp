@@ -3,10 +3,12 @@
 // backup that cannot be saved asked about before anything is sent.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,55 @@ TEST_F(WriteBackupTest, ABackupThatCannotBeSavedIsAskedAboutBeforeAnythingIsSent
     EXPECT_TRUE(written.IsWriteDone());
     EXPECT_TRUE(written.GetBackupFile().empty());
     EXPECT_NE(server_->Record(), before);
+}
+
+// A backups folder that is a link, or that others could change, is not used: the same
+// question, with the reason; nothing is sent on "いいえ" and the folder behind the link is
+// left as it was.
+TEST_F(WriteBackupTest, AFolderOthersCouldChangeIsAskedAboutWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder, const fs::path& shared)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link to a shared folder",
+         [](const fs::path& folder, const fs::path& shared) {
+             fs::create_directories(folder.parent_path());
+             fs::create_directory_symlink(shared, folder);
+         },
+         "is a symbolic link"},
+        {"a folder others can write in",
+         [](const fs::path& folder, const fs::path&) {
+             fs::create_directories(folder);
+             fs::permissions(folder, fs::perms::all);
+         },
+         "others can write in it (mode 0777)"},
+    };
+    const Bytes before = server_->Record();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.Path() / "n640-setup");
+        const fs::path shared = dir_.Path() / "shared";
+        fs::create_directories(shared);
+        fs::permissions(shared, fs::perms(0755));
+        c.make(folder_, shared);
+        const std::size_t shown = host.MessageBoxes().size();
+        CKrmSetupWizApp stopped;
+        WriteOnce("ntp.example.jp", &stopped);
+        ASSERT_EQ(host.MessageBoxes().size(), shown + 1);
+        const std::string text = host.MessageBoxes().back().text;
+        EXPECT_TRUE(text.starts_with(
+            Sjis("ホームサーバーの今の設定のバックアップを保存できませんでした。\r\n")))
+            << text;
+        EXPECT_NE(text.find(folder_.string() + ": " + c.says), std::string::npos) << text;
+        EXPECT_TRUE(stopped.IsWriteFailed());
+        EXPECT_EQ(server_->Record(), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 0);
+        struct stat status {};
+        ASSERT_EQ(::stat(shared.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0755u);
+    }
 }
 
 }  // namespace

@@ -164,6 +164,40 @@ TEST(RecordBackups, AnEmptyOrMissingFolderListsNothing) {
     EXPECT_EQ(badAddress.status, kToolExitUsage);
 }
 
+// A folder the wizard would not use is not listed either: --newest never hands a file from a
+// folder that someone else could have changed to push.
+TEST(RecordBackups, AFolderOthersCouldChangeIsRefused) {
+    TempDir dir;
+    const fs::path shared = dir.Path() / "shared";
+    Save(shared, kHome, false, kTime, RecordWith());
+    fs::create_directory_symlink(shared, dir.Path() / "backups");
+    fs::create_directory(dir.Path() / "open");
+    fs::permissions(dir.Path() / "open", fs::perms::all);
+    struct Case {
+        const char* name;
+        fs::path folder;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a link", dir.Path() / "backups", "is a symbolic link"},
+        {"writable by others", dir.Path() / "open", "others can write in it"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"backups", "--folder", c.folder.string()},
+              std::vector<std::string>{"backups", "--folder", c.folder.string(), "--newest",
+                                       "192.168.10.5"}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + arguments.back());
+            const ToolRun run = Tool(arguments, {});
+            EXPECT_EQ(run.status, kToolExitFile);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(c.folder.string() + ": " + c.says), std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line";
+        }
+    }
+}
+
 // The wizard writes to a home server; its backup lists the earlier settings, diff shows what
 // the write changed, and push puts the earlier settings back, verified.
 TEST(RecordBackups, AWriteOfTheWizardIsUndoneFromItsBackup) {
