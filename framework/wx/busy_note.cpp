@@ -60,6 +60,9 @@ void BusyNote::Show() {
         // Titled with the note, as the search dialog's title says what it does.
         window_ =
             new wxDialog(owner_, wxID_ANY, text_, wxDefaultPosition, wxDefaultSize, wxCAPTION);
+        // A box that opens meanwhile must not take it as its implicit parent: the note goes
+        // when the event loop next runs, inside that box's modal loop, and would destroy it.
+        window_->SetExtraStyle(window_->GetExtraStyle() | wxWS_EX_TRANSIENT);
         window_->SetFont(DialogFont());
         auto* label = new wxStaticText(window_, wxID_ANY, text_);
         auto* column = new wxBoxSizer(wxVERTICAL);

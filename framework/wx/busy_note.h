@@ -35,7 +35,8 @@ public:
 
     // What is shown now (empty: nothing).
     wxString ShownText() const { return shown_; }
-    // The window of its own while shown, or null.
+    // The window of its own while shown, or null. It is never taken as the parent of another
+    // window: a box that opens while or right after it is shown outlives it.
     wxDialog* Window() const { return window_; }
 
 private:

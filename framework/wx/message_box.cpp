@@ -126,8 +126,11 @@ void PutButtonsInClassicOrder(wxDialog& dialog) {
 
 std::unique_ptr<wxGenericMessageDialog> CreateMessageBox(wxWindow* owner,
                                                          const MessageBoxRequest& request) {
+    // A box without an owner has no parent at all: the toolkit would otherwise take whatever
+    // window is on top (a note about to go, a sheet not shown yet) and destroy the box with it.
     const long style = ButtonStyle(request.buttons) | IconStyle(request.icon) |
-                       DefaultStyle(request.buttons, request.defaultButton) | wxCENTRE;
+                       DefaultStyle(request.buttons, request.defaultButton) | wxCENTRE |
+                       (owner == nullptr ? wxDIALOG_NO_PARENT : 0);
     auto dialog =
         std::make_unique<wxGenericMessageDialog>(owner, request.text, request.caption, style);
     SetLabels(*dialog, request.buttons);

@@ -24,8 +24,10 @@ struct MessageBoxRequest {
     int defaultButton = 0;
 };
 
-// The dialog for `request`, not shown. Buttons that the toolkit lacks (retry, abort, ignore)
-// are its standard buttons relabelled; ToAnswer maps them back.
+// The dialog for `request`, not shown, owned by `owner`; without an owner it has no parent
+// (never one the toolkit picks, which could go while the box is shown). Buttons that the
+// toolkit lacks (retry, abort, ignore) are its standard buttons relabelled; ToAnswer maps
+// them back.
 std::unique_ptr<wxGenericMessageDialog> CreateMessageBox(wxWindow* owner,
                                                          const MessageBoxRequest& request);
 
