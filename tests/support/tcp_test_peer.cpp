@@ -160,6 +160,7 @@ void TcpTestPeer::Answer(int connection) {
             break;
         }
         case TcpPeerAnswer::Kind::Silence:
+            SendAll(connection, answer.bytes);
             kept_.push_back(connection);
             break;
     }

@@ -22,7 +22,8 @@ struct TcpPeerAnswer {
     enum class Kind {
         Bytes,    // send `bytes`, then close
         Reset,    // close at once with a reset (no answer at all)
-        Silence,  // read nothing more, send nothing, keep the connection until the peer ends
+        Silence,  // send `bytes` (often none), then nothing more: read nothing, keep the
+                  // connection until the peer ends (an answer that never ends)
     };
     Kind kind = Kind::Bytes;
     std::string bytes;
