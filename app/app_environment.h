@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "discovery/reply.h"
@@ -99,13 +100,22 @@ inline AppEnvironment LoopbackEnvironment(std::uint32_t address, std::uint16_t u
 // pass sends its probe to `host` itself (unicast, the same packet, answer checks and time
 // limit as a broadcast pass), the pass made when no interface is listed goes there too, and
 // only an answer from `host` is taken: the search skips answers from anyone else and goes on
-// until its time runs out, so no other device can end or take over the search. Throws std::invalid_argument unless `host` is a unicast
-// host address (n640::IsUnicastHostAddress), or when `base` takes only loopback and `host` is
-// not on loopback.
-inline AppEnvironment TypedHostEnvironment(AppEnvironment base, std::uint32_t host) {
+// until its time runs out, so no other device can end or take over the search. `httpPort`,
+// when given, is the home server's HTTP port in place of `base`'s (an emulator run without
+// root); the search keeps its own ports. Throws std::invalid_argument unless `host` is a
+// unicast host address (n640::IsUnicastHostAddress), when `base` takes only loopback and
+// `host` is not on loopback, or for the port 0.
+inline AppEnvironment TypedHostEnvironment(AppEnvironment base, std::uint32_t host,
+                                           std::optional<std::uint16_t> httpPort = std::nullopt) {
     if (!n640::IsUnicastHostAddress(host) || (base.loopbackOnly && !IsLoopbackAddress(host))) {
         throw std::invalid_argument("not an address the home server can have: " +
                                     n640::FormatIpv4(host));
+    }
+    if (httpPort == 0) {
+        throw std::invalid_argument("not an HTTP port: 0");
+    }
+    if (httpPort) {
+        base.http.port = *httpPort;
     }
     base.interfaceSource = [host] {
         n640::Ipv4InterfaceTable table;

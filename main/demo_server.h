@@ -1,7 +1,8 @@
 #pragma once
 // The demo's home server: an emulator inside the wizard's process, on the loopback address
-// 127.0.0.2 with ports the system picks, holding the demo settings record (named appliances
-// on an RF sensor unit, a power-tap unit and a remote-control unit; mail settings filled in).
+// 127.0.0.2 with ports the system picks (Ports(); the program says them on start), holding
+// the demo settings record (named appliances on an RF sensor unit, a power-tap unit and a
+// remote-control unit; mail settings filled in).
 // The wizard is pointed at it alone: its interface table lists only 127.0.0.2/32, the pass
 // without interfaces goes there too, and HTTP goes to the emulator's port. Nothing leaves
 // loopback. The record lives in memory, or in a state file that outlasts the run.
@@ -31,6 +32,8 @@ public:
     // The wizard's environment for this server (the default lock and backup folders and
     // clock; the backups marked as the demo's).
     AppEnvironment Environment() const;
+    // The ports the emulator listens on at 127.0.0.2.
+    const n640::HomeServerPorts& Ports() const { return ports_; }
 
 private:
     std::unique_ptr<n640::HomeServerEmulator> server_;

@@ -1,8 +1,9 @@
 // n640-setup: the "N640設定" wizard. Wiring only: the wx backend, the program's resources,
 // the application object, the wizard sheet and, with --demo, the embedded home server.
 // The command line and the exit statuses are kUsage's. An unknown argument, an address that is
-// no unicast host, or with --demo a host off loopback ends the program with 2 before anything
-// starts; wx is started with none of our arguments. The exit status is ExitStatusOf the run's
+// no unicast host, a port that is none, or with --demo a host off loopback ends the program
+// with 2 before anything starts; the demo says its home server's address and ports on
+// standard error once it listens; wx is started with none of our arguments. The exit status is ExitStatusOf the run's
 // end (app/krm_setup_wiz_app.h).
 
 #include <wx/app.h>
@@ -38,7 +39,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 
 constexpr std::string_view kUsage =
-    "Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS]\n"
+    "Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS[:PORT]]\n"
     "\n"
     "The \"N640設定\" wizard for the KRM-N640 home server: it searches the local IPv4\n"
     "networks for the home server by UDP broadcast, checks its child units, reads its\n"
@@ -58,17 +59,25 @@ constexpr std::string_view kUsage =
     "           with demo settings: named appliances on three child units and mail\n"
     "           settings filled in. Only loopback is searched and contacted; nothing is\n"
     "           sent to the network. The settings live in memory and end with the program.\n"
+    "           On start it says on standard error where its home server listens:\n"
+    "           \"the demo's home server listens on 127.0.0.2, HTTP port N, discovery\n"
+    "           port M\"; while the wizard is open, n640-record reaches it with\n"
+    "           --port N, as in 'n640-record push --port N 127.0.0.2 FILE'.\n"
     "  --demo-state FILE\n"
     "           With --demo: the demo's home server keeps its settings record in FILE\n"
     "           instead of memory. FILE is created from the demo settings when it does\n"
     "           not exist and is kept between runs, so what the wizard wrote can be\n"
     "           looked at afterwards with 'n640-record show FILE'.\n"
-    "  --host ADDRESS\n"
+    "  --host ADDRESS[:PORT]\n"
     "           Sends the search to the home server's IPv4 address ADDRESS alone (for\n"
     "           example 192.168.10.5) instead of broadcasting on the local networks, then\n"
     "           goes on as after a broadcast search. For a home server that the broadcast\n"
     "           cannot reach: another subnet, a VPN, a guest network. Only an answer from\n"
-    "           ADDRESS is taken. With --demo, ADDRESS must be on loopback (127.0.0.2).\n"
+    "           ADDRESS is taken. PORT (1-65535) is the home server's HTTP port when it is\n"
+    "           not 80, such as an emulator run without root (n640-homeserver --bind\n"
+    "           127.0.0.2 --http-port 8080, then --host 127.0.0.2:8080); the search keeps\n"
+    "           its own port. With --demo, ADDRESS must be on loopback (127.0.0.2) and\n"
+    "           PORT replaces the demo's HTTP port.\n"
     "  --demo-delay OPERATION=MS\n"
     "           With --demo: the demo's home server answers OPERATION (read, uri_read,\n"
     "           setting, krmnet_update, krmnet_read or release_rf) only after MS\n"
@@ -95,17 +104,52 @@ struct Options {
     std::optional<std::filesystem::path> demoState;                             // --demo-state
     std::map<n640::HomeServerOperation, std::chrono::milliseconds> demoDelays;  // --demo-delay
     bool help = false;
-    std::uint32_t host = 0;  // --host; 0 when not given
+    std::uint32_t host = 0;                  // --host; 0 when not given
+    std::optional<std::uint16_t> hostPort;   // --host ADDRESS:PORT
 };
 
-// The address of --host: a dotted IPv4 address of one host.
-std::optional<std::uint32_t> ParseHostArgument(std::string_view text) {
-    const std::optional<std::uint32_t> host = n640::ParseIpv4(text);
-    if (!host || !n640::IsUnicastHostAddress(*host)) {
-        std::fprintf(stderr, "n640-setup: '%.*s' is not the IPv4 address of a host\n",
-                     static_cast<int>(text.size()), text.data());
+// The value of --host: ADDRESS or ADDRESS:PORT.
+struct HostArgument {
+    std::uint32_t address = 0;
+    std::optional<std::uint16_t> port;
+};
+
+// The HTTP port after "ADDRESS:": 1 to 5 decimal digits, 1..65535.
+std::optional<std::uint16_t> ParseHostPort(std::string_view text) {
+    unsigned long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || text.size() > 5) {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (text.empty() || value < 1 || value > 65535) {
         return std::nullopt;
     }
+    return static_cast<std::uint16_t>(value);
+}
+
+// The value of --host: a dotted IPv4 address of one host, and an HTTP port after a colon.
+std::optional<HostArgument> ParseHostArgument(std::string_view text) {
+    HostArgument host;
+    std::string_view address = text;
+    if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
+        address = text.substr(0, colon);
+        const std::string_view port = text.substr(colon + 1);
+        host.port = ParseHostPort(port);
+        if (!host.port) {
+            std::fprintf(stderr, "n640-setup: '%.*s' is not an HTTP port 1..65535\n",
+                         static_cast<int>(port.size()), port.data());
+            return std::nullopt;
+        }
+    }
+    const std::optional<std::uint32_t> parsed = n640::ParseIpv4(address);
+    if (!parsed || !n640::IsUnicastHostAddress(*parsed)) {
+        std::fprintf(stderr, "n640-setup: '%.*s' is not the IPv4 address of a host\n",
+                     static_cast<int>(address.size()), address.data());
+        return std::nullopt;
+    }
+    host.address = *parsed;
     return host;
 }
 
@@ -172,11 +216,12 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
             } else {
                 value = argument.substr(std::string_view("--host=").size());
             }
-            const std::optional<std::uint32_t> host = ParseHostArgument(value);
+            const std::optional<HostArgument> host = ParseHostArgument(value);
             if (!host) {
                 return std::nullopt;
             }
-            options.host = *host;
+            options.host = host->address;
+            options.hostPort = host->port;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -211,7 +256,7 @@ std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption) {
 AppEnvironment RunEnvironment(const Options& options, const DemoServer* demo) {
     AppEnvironment environment = demo != nullptr ? demo->Environment() : AppEnvironment{};
     if (options.host != 0) {
-        environment = TypedHostEnvironment(std::move(environment), options.host);
+        environment = TypedHostEnvironment(std::move(environment), options.host, options.hostPort);
     }
     return environment;
 }
@@ -226,6 +271,12 @@ bool StartDemo(const Options& options, std::unique_ptr<DemoServer>& demo,
         std::fprintf(stderr, "n640-setup: the demo home server cannot start: %s\n", error.what());
         return false;
     }
+    // Where n640-record reaches it while the wizard is open (--port)
+    std::fprintf(stderr, "n640-setup: the demo's home server listens on %s, HTTP port %u, "
+                 "discovery port %u\n",
+                 n640::FormatIpv4(kDemoLoopbackAddress).c_str(),
+                 static_cast<unsigned>(demo->Ports().http),
+                 static_cast<unsigned>(demo->Ports().udp));
     environment = RunEnvironment(options, demo.get());
     return true;
 }

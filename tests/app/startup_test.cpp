@@ -101,6 +101,31 @@ TEST_F(StartupTest, TypedHostIsSearchedAloneAndFound) {
     EXPECT_EQ(sheetsMade_, 1);
 }
 
+// n640-setup --host ADDRESS:PORT: the home server's requests go to PORT (an emulator run
+// without root); the search keeps its own port.
+TEST_F(StartupTest, TypedHostWithAPortIsReachedOnThatPort) {
+    StartServer();
+    PrepareApp();
+    AppEnvironment elsewhere = Environment();
+    const std::uint16_t port = elsewhere.http.port;
+    elsewhere.http.port = FreeTcpPort();  // nothing answers there
+    const AppEnvironment typed = TypedHostEnvironment(elsewhere, kDemoLoopbackAddress, port);
+    EXPECT_EQ(typed.http.port, port);
+    EXPECT_EQ(typed.discovery.remotePort, elsewhere.discovery.remotePort);
+    app_.SetEnvironment(typed);
+    ExpectSearchFinds();
+    ExpectCheckPasses();
+    ExpectSheetClosed();
+
+    app_.Run();
+
+    EXPECT_EQ(app_.GetHomeServerAddress(), kDemoLoopbackAddress);
+    EXPECT_EQ(sheetsMade_, 1);
+    EXPECT_GE(Requests("krmnet_update"), 1) << "the check went to the typed port";
+    EXPECT_THROW(TypedHostEnvironment(Environment(), kDemoLoopbackAddress, 0),
+                 std::invalid_argument);
+}
+
 TEST_F(StartupTest, TypedHostWhereNothingAnswersEndsTheRunAsANotFoundSearch) {
     StartServer();  // on 127.0.0.2, which is not the typed address
     PrepareApp();

@@ -15,7 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_environment.h"
+#include "app/settings_backup.h"
 #include "platform/single_instance_lock.h"
+#include "preset/preset_table.h"
+#include "sim/demo_record.h"
+#include "sim/home_server_emulator.h"
 #include "tests/support/child_process.h"
 #include "tests/support/free_port.h"
 #include "tests/support/wait_for.h"
@@ -53,14 +58,16 @@ TEST(DemoTest, HelpSaysWhatTheProgramAndTheDemoDo) {
     ChildProcess child(BuiltProgram("n640-setup"), {"--help"});
     const std::string text = ReadAll(child);
     EXPECT_EQ(child.Wait(), 0);
-    EXPECT_NE(text.find("Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS]"),
+    EXPECT_NE(text.find("Usage: n640-setup [--demo [--demo-state FILE]] [--host ADDRESS[:PORT]]"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("n640-record show FILE"), std::string::npos);
     EXPECT_NE(text.find("N640設定"), std::string::npos);
     EXPECT_NE(text.find("--demo"), std::string::npos);
     EXPECT_NE(text.find("127.0.0.2"), std::string::npos);
-    EXPECT_NE(text.find("--host ADDRESS"), std::string::npos);
+    EXPECT_NE(text.find("--host ADDRESS[:PORT]"), std::string::npos);
+    EXPECT_NE(text.find("the demo's home server listens on 127.0.0.2, HTTP port N"),
+              std::string::npos);
 }
 
 TEST(DemoTest, UnknownArgumentsAreRefusedBeforeAnythingStarts) {
@@ -76,6 +83,16 @@ TEST(DemoTest, TypedAddressesThatNameNoReachableHostAreRefused) {
         {"broadcast", {"--demo", "--host", "255.255.255.255"}, "is not the IPv4 address"},
         {"multicast", {"--host", "224.0.0.1", "--demo"}, "is not the IPv4 address"},
         {"demo off loopback", {"--demo", "--host", "192.0.2.10"}, "must be a loopback"},
+        {"no port after the colon", {"--demo", "--host", "127.0.0.2:"}, "'' is not an HTTP port"},
+        {"port 0", {"--demo", "--host=127.0.0.2:0"}, "'0' is not an HTTP port 1..65535"},
+        {"port too large", {"--demo", "--host", "127.0.0.2:65536"}, "'65536' is not an HTTP"},
+        {"port with a sign", {"--demo", "--host", "127.0.0.2:+80"}, "'+80' is not an HTTP"},
+        {"port not a number", {"--demo", "--host", "127.0.0.2:http"}, "'http' is not an HTTP"},
+        {"port of six digits", {"--demo", "--host", "127.0.0.2:000080"}, "is not an HTTP port"},
+        {"no address before the port", {"--demo", "--host", ":8080"}, "'' is not the IPv4"},
+        {"two ports", {"--demo", "--host", "127.0.0.2:80:80"}, "'127.0.0.2:80' is not the"},
+        {"demo off loopback with a port", {"--demo", "--host", "192.0.2.10:8080"},
+         "must be a loopback"},
     });
 }
 
@@ -171,6 +188,147 @@ TEST(DemoTest, HelpListsTheExitStatuses) {
           "  9  another n640-setup is running"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
+}
+
+// Runs n640-setup with the single-instance lock in a runtime folder of its own.
+class OwnRuntime {
+public:
+    OwnRuntime() {
+        const char* saved = std::getenv("XDG_RUNTIME_DIR");
+        if (saved != nullptr) {
+            saved_ = saved;
+        }
+        ::setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+    }
+    ~OwnRuntime() {
+        if (saved_) {
+            ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+
+private:
+    TempDir runtime_;
+    std::optional<std::string> saved_;
+};
+
+bool ShowsWindow(const std::string& title) {
+    return WindowTitles().find("\"" + title + "\"") != std::string::npos;
+}
+
+// The HTTP port of the demo's home server, from the line the demo says on start.
+std::optional<std::uint16_t> DemoHttpPort(ChildProcess& demo) {
+    const std::string said = "n640-setup: the demo's home server listens on 127.0.0.2, HTTP port ";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::optional<std::string> line = demo.ReadErrorLine(std::chrono::seconds(1));
+        if (line && line->starts_with(said)) {
+            const std::string rest = line->substr(said.size());
+            EXPECT_NE(rest.find(", discovery port "), std::string::npos) << *line;
+            return static_cast<std::uint16_t>(std::stoul(rest));
+        }
+    }
+    return std::nullopt;
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RecordTool(const std::vector<std::string>& arguments) {
+    ChildProcess tool(BuiltProgram("n640-record"), arguments);
+    ToolRun run{0, ReadAll(tool), {}};
+    run.status = tool.Wait(std::chrono::seconds(30));
+    run.err = tool.Errors();
+    return run;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The README's restore story against the demo: the demo says its home server's HTTP port,
+// and while the wizard is open n640-record reaches it with --port: the newest backup of
+// 127.0.0.2 is compared and put back, verified, into the demo's state file.
+TEST(DemoTest, TheDemoSaysWhereItsHomeServerListensAndTheRestoreCommandsReachIt) {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+    }
+    // A backup of the demo's home server as a write keeps it (the test's own state folder)
+    SettingsRecordData earlier = DemoSettingsData();
+    earlier.preset = BuildPresetRecordTable(PresetTable());
+    earlier.ntpServer = "ntp.earlier.example.jp";
+    const std::vector<std::uint8_t> backup = EncodeSettingsRecord(earlier);
+    std::filesystem::path saved;
+    std::string error;
+    ASSERT_TRUE(SaveBackup(DefaultBackupFolder(), kDemoLoopbackAddress, true,
+                           std::chrono::system_clock::now(), backup, saved, error))
+        << error;
+
+    TempDir state;
+    const std::filesystem::path record = state.Path() / "demo.rec";
+    const OwnRuntime runtime;
+    ChildProcess demo(BuiltProgram("n640-setup"), {"--demo", "--demo-state", record.string()});
+    const std::optional<std::uint16_t> port = DemoHttpPort(demo);
+    ASSERT_TRUE(port.has_value()) << demo.Errors();
+    const std::string p = std::to_string(*port);
+
+    const ToolRun newest = RecordTool({"backups", "--newest", "127.0.0.2"});
+    ASSERT_EQ(newest.status, 0) << newest.err;
+    EXPECT_EQ(newest.out, saved.string() + "\n");
+    const ToolRun diff = RecordTool({"diff", "--port", p, saved.string(), "127.0.0.2"});
+    EXPECT_EQ(diff.status, 1) << diff.err;
+    EXPECT_NE(diff.out.find("network.ntpServer: \"ntp.earlier.example.jp\" -> "),
+              std::string::npos)
+        << diff.out;
+    const ToolRun push = RecordTool({"push", "--port", p, "127.0.0.2", saved.string()});
+    EXPECT_EQ(push.status, 0) << push.err;
+    EXPECT_EQ(ReadBytes(record), backup) << "the demo's home server holds the backup";
+    EXPECT_EQ(RecordTool({"diff", "--port", p, saved.string(), "127.0.0.2"}).status, 0);
+
+    demo.Signal(SIGTERM);
+    EXPECT_EQ(demo.Wait(), 128 + SIGTERM);
+}
+
+// --demo --host 127.0.0.2:PORT: the home server's requests go to PORT, here an emulator of the
+// test's own; the search is still answered by the demo's.
+TEST(DemoTest, AHostWithAPortIsReadOnThatPort) {
+    if (!GuiStarted()) {
+        GTEST_SKIP() << "no display: the window tests run under xvfb-run";
+    }
+    HomeServerOptions options;
+    options.bindAddress = "127.0.0.2";
+    options.udpPort = 0;
+    options.httpPort = 0;
+    options.units = kDemoUnits;
+    options.childUnits = DemoChildUnits();
+    options.initialRecord = BuildDemoRecordFor(*options.childUnits);
+    HomeServerEmulator other(options);
+    const std::uint16_t port = other.Start().http;
+
+    const OwnRuntime runtime;
+    ChildProcess demo(BuiltProgram("n640-setup"),
+                      {"--demo", "--host", "127.0.0.2:" + std::to_string(port)});
+    ASSERT_TRUE(WaitFor([] { return ShowsWindow("N640設定"); }, std::chrono::seconds(40)))
+        << WindowTitles();
+    const auto answered = [&](const std::string& operation) {
+        for (const HomeServerRequest& request : other.RequestLog()) {
+            if (request.channel == HomeServerRequest::Channel::kHttp &&
+                request.target == operation) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitFor([&] { return answered("read"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(answered("krmnet_update"));
+    demo.Signal(SIGTERM);
+    EXPECT_EQ(demo.Wait(), 128 + SIGTERM);
+    other.Stop();
 }
 
 // The demo on the test's display: search, check, then the sheet with the TOP page, whose

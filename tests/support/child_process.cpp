@@ -21,6 +21,31 @@ void ThrowSystemError(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
+// The next line from `fd`, gathered in `buffer`, within `limit`.
+std::optional<std::string> ReadLineFrom(int fd, std::string& buffer,
+                                        std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (const auto end = buffer.find('\n'); end != std::string::npos) {
+            std::string line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+            return std::nullopt;
+        }
+        char chunk[4096];
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) {
+            return std::nullopt;
+        }
+        buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
@@ -62,26 +87,11 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (const auto end = outBuffer_.find('\n'); end != std::string::npos) {
-            std::string line = outBuffer_.substr(0, end);
-            outBuffer_.erase(0, end + 1);
-            return line;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd entry{out_, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
-            return std::nullopt;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(out_, buffer, sizeof buffer);
-        if (n <= 0) {
-            return std::nullopt;
-        }
-        outBuffer_.append(buffer, static_cast<std::size_t>(n));
-    }
+    return ReadLineFrom(out_, outBuffer_, limit);
+}
+
+std::optional<std::string> ChildProcess::ReadErrorLine(std::chrono::milliseconds limit) {
+    return ReadLineFrom(err_, errBuffer_, limit);
 }
 
 void ChildProcess::Signal(int signal) {
@@ -107,7 +117,8 @@ int ChildProcess::Wait(std::chrono::milliseconds limit) {
 }
 
 std::string ChildProcess::Errors() {
-    std::string errors;
+    std::string errors = std::move(errBuffer_);
+    errBuffer_.clear();
     char buffer[4096];
     pollfd entry{err_, POLLIN, 0};
     while (::poll(&entry, 1, 1000) > 0) {

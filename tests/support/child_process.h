@@ -23,6 +23,9 @@ public:
     // The next line of standard output without its line feed; nullopt at the end of the
     // output or when none is complete within `limit`.
     std::optional<std::string> ReadLine(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // The same for standard error (what it takes is no longer in Errors()).
+    std::optional<std::string> ReadErrorLine(
+        std::chrono::milliseconds limit = std::chrono::seconds(10));
     void Signal(int signal);
     // Waits for the child to end (up to `limit`, then kills it) and returns its exit status,
     // or 128 + signal when a signal ended it.
@@ -35,6 +38,7 @@ private:
     int out_ = -1;
     int err_ = -1;
     std::string outBuffer_;
+    std::string errBuffer_;
     std::optional<int> status_;
 };
 
