@@ -191,7 +191,10 @@ public:
     // of the home server's address (m_networkChanged) a read-back that finds nothing at the old
     // address (no answer, connection refused or unreachable) counts as the home server having
     // moved; any answer there, whatever its status, or a connection that broke there is a
-    // failed verification (174/175), never "設定完了".
+    // failed verification (174/175), never "設定完了". A `setting` whose attempts all ran out of
+    // time is followed by one read-back: when the home server holds exactly the record sent,
+    // the write succeeded (its answer only came too late); otherwise the home server could not
+    // be reached (172).
     // Reports through the error list / message boxes and the flags m_writeFailed,
     // m_verifyFailed, m_networkChanged, m_writeDone. When the backup cannot be kept and the
     // user answers No, m_writeFailed is set without an error list: nothing is sent and the
@@ -259,6 +262,10 @@ protected:
     // The note shown while `operation` runs: reading, or the write's release, send and
     // read-back.
     const std::string& ExchangeNote(std::string_view operation) const;
+    // The exchange of a write once `record` is encoded and the backup kept: the releases, the
+    // record, the read-back; WriteSettings reports what it came to.
+    struct WriteOutcome;
+    WriteOutcome ExchangeRecord(std::vector<std::uint8_t>& record);
     // ReadSettings once a home server address is known.
     bool ReadSettingsFromHomeServer();
     // After a failed read: a close request to the sheet, if one runs.

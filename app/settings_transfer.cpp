@@ -34,6 +34,15 @@ private:
     bool& writing_;
 };
 
+// Whether the `received` bytes read back are exactly the record `sent`, and a valid one.
+bool IsRecordSent(const std::vector<std::uint8_t>& sent, const std::vector<std::uint8_t>& readBack,
+                  int received) {
+    const auto size = static_cast<std::size_t>(received);
+    return size == sent.size() && size <= readBack.size() &&
+           std::equal(sent.begin(), sent.end(), readBack.begin()) &&
+           ValidateRecord(readBack.data(), size) == 0;
+}
+
 // The error-list text for a request that failed: no answer, or anything else.
 int RequestFailureText(int result) {
     return result == kHttpNoAnswer ? IDS_CANNOT_CONNECT : IDS_UNEXPECTED_FAILURE;
@@ -228,6 +237,17 @@ bool CKrmSetupWizApp::BackUpRecordAsRead() {
     return answer == IDYES;
 }
 
+// How the exchange of a write with the home server ended.
+struct CKrmSetupWizApp::WriteOutcome {
+    enum class Kind { kWritten, kFailed, kUnverified };
+    Kind kind = Kind::kWritten;
+    int errorText = 0;  // kFailed: the error list's text
+
+    static WriteOutcome Written() { return {}; }
+    static WriteOutcome Failed(int text) { return {Kind::kFailed, text}; }
+    static WriteOutcome Unverified() { return {Kind::kUnverified, 0}; }
+};
+
 void CKrmSetupWizApp::WriteSettings() {
     if (m_writeDone) {
         return;
@@ -251,55 +271,66 @@ void CKrmSetupWizApp::WriteSettings() {
         m_writeFailed = true;  // the user chose to stop; nothing has been sent
         return;
     }
-    if (!ReleaseRfDevices()) {
-        m_writeFailed = true;
-        ShowErrorList(IDS_UNEXPECTED_FAILURE);
-        return;
-    }
-    if (IsNetworkChanged()) {
-        m_networkChanged = true;
-    }
-
-    const int sent = SendToHomeServer("setting", record.data(), static_cast<int>(record.size()));
-    if (sent != kHttpSuccess) {
-        m_writeFailed = true;
-        ShowErrorList(RequestFailureText(sent));
-        return;
-    }
-
-    // Read-back, unless the internal address class changed: the home server then restarts its
-    // network and the record it answers differs.
-    if (m_internalClassAsRead == m_network.internalClassB) {
-        std::vector<std::uint8_t> readBack(kRecordBufferSize);
-        int received = static_cast<int>(readBack.size());
-        bool reached = false;
-        const int read = RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received,
-                                           nullptr, &reached);
-        const bool moved = read != kHttpSuccess && m_networkChanged && !reached;
-        if (read != kHttpSuccess && !m_networkChanged) {
+    const WriteOutcome outcome = ExchangeRecord(record);
+    switch (outcome.kind) {
+        case WriteOutcome::Kind::kFailed:
             m_writeFailed = true;
-            ShowErrorList(RequestFailureText(read));
+            ShowErrorList(outcome.errorText);
             return;
-        }
-        // After a change of its address the home server no longer answers at the old one. Any
-        // answer there, or a connection that broke there, shows that it has not moved: the
-        // record it holds is then unverified, and a failed verification.
-        const auto size = static_cast<std::size_t>(received);
-        const bool same = read == kHttpSuccess && size == record.size() &&
-                          std::equal(record.begin(), record.end(), readBack.begin()) &&
-                          ValidateRecord(readBack.data(), size) == 0;
-        if (!moved && !same) {
-            ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
+        case WriteOutcome::Kind::kUnverified:
             m_verifyFailed = true;
+            ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
             return;
-        }
+        case WriteOutcome::Kind::kWritten:
+            break;
     }
-
     m_writeDone = true;
     ShowMessage(false, IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE);
     if (m_pSheet != nullptr) {
         m_pSheet->SendMessage(WM_CLOSE);
     }
+}
+
+CKrmSetupWizApp::WriteOutcome CKrmSetupWizApp::ExchangeRecord(std::vector<std::uint8_t>& record) {
+    if (!ReleaseRfDevices()) {
+        return WriteOutcome::Failed(IDS_UNEXPECTED_FAILURE);
+    }
+    if (IsNetworkChanged()) {
+        m_networkChanged = true;
+    }
+    const int result = SendToHomeServer("setting", record.data(), static_cast<int>(record.size()));
+    std::vector<std::uint8_t> readBack(kRecordBufferSize);
+    int received = static_cast<int>(readBack.size());
+    bool reached = false;
+    if (result == kHttpNoAnswer) {
+        // Every attempt ran out of time, yet the home server may have stored the record and
+        // only answered too late: one read-back tells.
+        const int read = RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received);
+        return read == kHttpSuccess && IsRecordSent(record, readBack, received)
+                   ? WriteOutcome::Written()
+                   : WriteOutcome::Failed(IDS_CANNOT_CONNECT);
+    }
+    if (result != kHttpSuccess) {
+        return WriteOutcome::Failed(RequestFailureText(result));
+    }
+    // Read-back, unless the internal address class changed: the home server then restarts its
+    // network and the record it answers differs.
+    if (m_internalClassAsRead != m_network.internalClassB) {
+        return WriteOutcome::Written();
+    }
+    const int read =
+        RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received, nullptr, &reached);
+    if (read != kHttpSuccess && !m_networkChanged) {
+        return WriteOutcome::Failed(RequestFailureText(read));
+    }
+    // After a change of its address the home server no longer answers at the old one. Any
+    // answer there, or a connection that broke there, shows that it has not moved: the record
+    // it holds is then unverified, and a failed verification.
+    const bool moved = read != kHttpSuccess && !reached;
+    if (moved || (read == kHttpSuccess && IsRecordSent(record, readBack, received))) {
+        return WriteOutcome::Written();
+    }
+    return WriteOutcome::Unverified();
 }
 
 // ---- Reporting.

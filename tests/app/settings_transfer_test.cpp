@@ -21,9 +21,9 @@
 #include "sim/demo_record.h"
 #include "sim/home_server_emulator.h"
 #include "tests/app/dialog_fixture.h"
-#include "tests/support/record_builder.h"
 #include "tests/support/free_port.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/record_builder.h"
 #include "tests/support/tcp_test_peer.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/wiz_app_seam.h"
@@ -277,8 +277,7 @@ TEST_F(SettingsTransferTest, FailedReadsEndTheWizard) {
     };
     const Case cases[] = {
         {"read answers 500", Answer::kRefused, IDS_READ_FAILED_CAPTION, IDS_READ_FAILED},
-        {"wrong checksum", Answer::kWrongChecksum, IDS_RECORD_INVALID_CAPTION,
-         IDS_RECORD_INVALID},
+        {"wrong checksum", Answer::kWrongChecksum, IDS_RECORD_INVALID_CAPTION, IDS_RECORD_INVALID},
         // A valid frame whose section 19 has 41 items: invalid data as well, so that no half
         // read model is ever written back
         {"section 19 does not decode", Answer::kUndecodable, IDS_RECORD_INVALID_CAPTION,
@@ -621,6 +620,85 @@ TEST_F(SettingsTransferTest, AfterANetworkChangeOnlyAMissingHomeServerCountsAsMo
             EXPECT_EQ(box.text, LoadString(IDS_WRITE_FAILED));
             EXPECT_EQ(box.style, kWarning);
         }
+    }
+}
+
+// A `setting` whose every attempt runs out of time is followed by one read-back: a home server
+// that holds exactly the record sent stored it and only answered too late ("設定完了"); any other
+// read-back leaves the failure of a home server that cannot be reached (172).
+TEST_F(SettingsTransferTest, UnansweredSettingIsJudgedByOneReadBack) {
+    struct Case {
+        const char* name;
+        bool stores;            // the home server keeps the record although it never answers
+        bool readBackAnswered;  // the read-back is answered with the record held
+        bool written;
+    };
+    const Case cases[] = {
+        {"stored, the answer too late", true, true, true},
+        {"not stored", false, true, false},
+        {"stored, the read-back unanswered as well", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiHost caseHost;
+        std::mutex mutex;
+        const Bytes before = ServerRecord();
+        std::string held(before.begin(), before.end());
+        std::string sent;
+        TcpTestPeer peer([&](const std::string& path, const std::string& body) {
+            std::lock_guard lock(mutex);
+            TcpPeerAnswer silence;
+            silence.kind = TcpPeerAnswer::Kind::Silence;
+            if (path == "/setting") {
+                sent = body;
+                held = c.stores ? body : held;
+                return silence;
+            }
+            if (!c.readBackAnswered) {
+                return silence;
+            }
+            TcpPeerAnswer record;
+            record.bytes = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(held.size()) +
+                           "\r\nConnection: close\r\n\r\n" + held;
+            return record;
+        });
+        CKrmSetupWizApp app;
+        AppEnvironment environment;
+        environment.http.port = peer.Port();
+        environment.http.attemptLimit = std::chrono::milliseconds(300);
+        environment.http.attempts = 2;
+        environment.http.clock = &httpClock_;
+        environment.clock = &wallClock_;
+        environment.backupFolder = backupDir_.Path();
+        app.SetEnvironment(environment);
+        Seam(app).homeServerAddress = kLoopbackAddress;
+        if (!c.written) {
+            caseHost.ExpectDialog(165, [&](CDialog& dialog) {
+                EXPECT_EQ(dynamic_cast<CDlgError&>(dialog).ErrorText(),
+                          LoadString(IDS_CANNOT_CONNECT));
+                caseHost.Click(dialog, IDOK);
+            });
+        }
+
+        app.WriteSettings();
+        // Each request tried twice when unanswered; the read-back is one request.
+        std::vector<std::string> requests = {"/setting", "/setting", "/read"};
+        if (!c.readBackAnswered) {
+            requests.push_back("/read");
+        }
+        EXPECT_EQ(peer.Requests(), requests);
+        EXPECT_EQ(app.IsWriteDone(), c.written);
+        EXPECT_EQ(app.IsWriteFailed(), !c.written);
+        EXPECT_FALSE(app.IsVerifyFailed());
+        if (c.written) {
+            ASSERT_EQ(caseHost.MessageBoxes().size(), 1u);
+            EXPECT_EQ(caseHost.MessageBoxes()[0].caption, LoadString(IDS_WRITE_DONE_CAPTION));
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(held, sent);
+        } else {
+            EXPECT_TRUE(caseHost.MessageBoxes().empty());
+        }
+        EXPECT_EQ(caseHost.PendingExpectations(), 0u);
     }
 }
 

@@ -51,13 +51,14 @@ using std::chrono::milliseconds;
 
 // How the exchange of a row fails.
 enum class Fault {
-    kNone,             // answered as it should be, but only after the note (a slow success)
-    kSilent,           // nothing answered: every attempt runs out of time
-    kStatus500,        // 500, empty body
-    kNeverEnds,        // the head and half the record, then nothing more
-    kBadChecksum,      // a whole record whose checksum is wrong
-    kRefused,          // 400 (a release the home server refuses)
-    kAcknowledgedOnly  // `setting` answered 200 but nothing stored
+    kNone,              // answered as it should be, but only after the note (a slow success)
+    kSilent,            // nothing answered: every attempt runs out of time
+    kStatus500,         // 500, empty body
+    kNeverEnds,         // the head and half the record, then nothing more
+    kBadChecksum,       // a whole record whose checksum is wrong
+    kRefused,           // 400 (a release the home server refuses)
+    kAcknowledgedOnly,  // `setting` answered 200 but nothing stored
+    kStoredSilently     // `setting` stored but never answered
 };
 
 // What the home server holds after the run.
@@ -179,6 +180,9 @@ private:
                     return TcpPeerAnswer::Status(500);
                 case Fault::kAcknowledgedOnly:
                     return TcpPeerAnswer::Status(200);
+                case Fault::kStoredSilently:
+                    record_ = sent_;
+                    return Silence();
                 default:
                     record_ = sent_;
                     return TcpPeerAnswer::Status(200);
@@ -378,6 +382,8 @@ TEST_F(LateFaultsWindowTest, FailureAfterTheNoteShowsItsMessageAndEndsAsAFastOne
          kWriteFailed, Stored::kAsBefore},
         {"setting unanswered and not stored", "setting", Fault::kSilent, true, 0, 0,
          IDS_CANNOT_CONNECT, kWriteFailed, Stored::kAsBefore},
+        {"setting unanswered but stored", "setting", Fault::kStoredSilently, true,
+         IDS_WRITE_DONE_CAPTION, IDS_WRITE_DONE, 0, 0, Stored::kAsSent},
         {"read-back unanswered", "read-back", Fault::kSilent, true, 0, 0, IDS_CANNOT_CONNECT,
          kWriteFailed, Stored::kAsSent},
         {"read-back answered 500", "read-back", Fault::kStatus500, true, 0, 0,
