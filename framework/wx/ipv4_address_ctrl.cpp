@@ -108,6 +108,12 @@ std::uint32_t Ipv4AddressCtrl::GetValue() const {
 }
 
 void Ipv4AddressCtrl::SetValue(std::uint32_t value) {
+    // The framework shows its model again after every change the user makes: parts that
+    // already hold the value stay as the user left them (a part just emptied stays blank, the
+    // caret where it is) rather than filling with "0" under the keys still to come.
+    if (!IsBlank() && value == GetValue()) {
+        return;
+    }
     for (int i = 0; i < 4; ++i) {
         const unsigned octet = (value >> (8 * (3 - i))) & 0xFFu;
         ShowField(i, wxString::Format("%u", octet), -1);

@@ -42,7 +42,10 @@ public:
 
     // The four fields as one value (first field = most significant byte), blanks as 0.
     std::uint32_t GetValue() const;
-    // Shows every field, "0" included. Sends no change notification.
+    // Shows every field, "0" included, unless the fields already hold `value` (blank parts
+    // counting as 0, not all blank): then nothing changes, so that a part the user has emptied
+    // stays blank while they type on (it shows "0" once the focus leaves the control). Sends
+    // no change notification.
     void SetValue(std::uint32_t value);
     // Blanks every field. Sends no change notification.
     void Clear();

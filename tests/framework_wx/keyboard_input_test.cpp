@@ -3,6 +3,7 @@
 // pastes, and Space on a check list. What each control shows is compared with what it yields.
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 
@@ -11,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/all.h"
 #include "framework/wx/check_list_ctrl.h"
 #include "framework/wx/dialog_units.h"
 #include "framework/wx/ipv4_address_ctrl.h"
+#include "framework/wx/window_view.h"
+#include "framework/wx/wx_ui_host.h"
 #include "platform/ipv4_address.h"
 #include "tests/support/window_test.h"
 #include "tests/support/x_input.h"
@@ -90,6 +94,15 @@ protected:
 
     // Fills a new address control as `c` says, then compares what it shows, yields and reports.
     void Fill(const Typing& c, Keys keys);
+    // The same with the address control of a framework dialog, which the backend mirrors from
+    // the dialog's model after every change: the model holds what the control shows.
+    void FillInDialog(const Typing& c);
+    // Clicks, presses and types into `address` as `c` says.
+    static void Type(Ipv4AddressCtrl& address, const Typing& c, Keys keys);
+    // What `address` shows is `c.shown`, and what it yields is what it shows (a blank part
+    // counts as 0); so is the last value it reported.
+    static void ExpectShownAndYielded(const Ipv4AddressCtrl& address, const Typing& c,
+                                      const std::vector<std::uint32_t>& reported);
 
     wxFrame* frame_ = nullptr;
 };
@@ -193,6 +206,63 @@ const std::vector<Typing>& Typings() {
          "25 7",
          nullptr,
          "10.0.25.7"},
+        // Emptied every way a person empties it, then typed again: exactly what is typed.
+        {"emptied by Backspace across parts, then typed",
+         MakeIpv4(10, 20, 30, 40),
+         3,
+         {"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+          "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"},
+         "10.20.30.40",
+         nullptr,
+         "10.20.30.40"},
+        {"emptied by Backspace across parts, then typed without dots",
+         MakeIpv4(192, 168, 10, 5),
+         3,
+         {"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+          "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"},
+         "192.168.10.5",
+         nullptr,
+         "192.168.10.5"},
+        {"emptied by Backspace held past the first part, then typed",
+         MakeIpv4(192, 168, 10, 5),
+         3,
+         {"End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+          "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+          "BackSpace", "BackSpace", "BackSpace"},
+         "192.168.10.5",
+         nullptr,
+         "192.168.10.5"},
+        {"emptied by Delete across parts, then typed",
+         MakeIpv4(10, 20, 30, 40),
+         0,
+         {"Home", "Delete", "Delete", "Right", "Delete", "Delete", "Right", "Delete", "Delete",
+          "Right", "Delete", "Delete", "Left", "Left", "Left"},
+         "10.20.30.40",
+         nullptr,
+         "10.20.30.40"},
+        {"each part selected and deleted, then typed",
+         MakeIpv4(192, 168, 10, 5),
+         0,
+         {"ctrl+a", "Delete", "Right", "ctrl+a", "Delete", "Right", "ctrl+a", "Delete", "Right",
+          "ctrl+a", "Delete", "Left", "Left", "Left"},
+         "192.168.10.5",
+         nullptr,
+         "192.168.10.5"},
+        {"each part cut, then typed",
+         MakeIpv4(10, 20, 30, 40),
+         0,
+         {"ctrl+a", "ctrl+x", "Right", "ctrl+a", "ctrl+x", "Right", "ctrl+a", "ctrl+x", "Right",
+          "ctrl+a", "ctrl+x", "Left", "Left", "Left"},
+         "10.20.30.40",
+         nullptr,
+         "10.20.30.40"},
+        {"the same address selected and typed over",
+         MakeIpv4(10, 20, 30, 40),
+         0,
+         {"ctrl+a"},
+         "10.20.30.40",
+         nullptr,
+         "10.20.30.40"},
         {"full-width digits and dots over the shown address",
          MakeIpv4(192, 168, 1, 50),
          0,
@@ -204,16 +274,8 @@ const std::vector<Typing>& Typings() {
     return cases;
 }
 
-void KeyboardInputTest::Fill(const Typing& c, Keys keys) {
-    SCOPED_TRACE(c.name);
-    auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
-    std::vector<std::uint32_t> reported;
-    address->SetOnChange([&] { reported.push_back(address->GetValue()); });
-    if (c.start) {
-        address->SetValue(*c.start);
-    }
-    testing::PumpEvents();
-    ASSERT_TRUE(ClickField(*address, c.field));
+void KeyboardInputTest::Type(Ipv4AddressCtrl& address, const Typing& c, Keys keys) {
+    ASSERT_TRUE(ClickField(address, c.field));
     ASSERT_TRUE(PressKeys(c.keys));
     if (*c.typed != '\0' && keys == Keys::AsTheyCome) {
         ASSERT_TRUE(TypeKeys(c.typed));
@@ -228,28 +290,122 @@ void KeyboardInputTest::Fill(const Typing& c, Keys keys) {
         PutOnClipboard(c.pasted);
         ASSERT_TRUE(PressKeys({"ctrl+v"}));
     }
-    PumpUntil([&] { return Shown(*address) == c.shown; }, std::chrono::milliseconds(1000));
-    EXPECT_EQ(Shown(*address), c.shown);
-    // What it yields is what it shows (a blank part counts as 0).
+    PumpUntil([&] { return Shown(address) == c.shown; }, std::chrono::milliseconds(1000));
+}
+
+void KeyboardInputTest::ExpectShownAndYielded(const Ipv4AddressCtrl& address, const Typing& c,
+                                              const std::vector<std::uint32_t>& reported) {
+    EXPECT_EQ(Shown(address), c.shown);
     std::optional<std::uint32_t> shownValue =
-        Ipv4AddressCtrl::ParseDotted(wxString::FromUTF8(Shown(*address)));
+        Ipv4AddressCtrl::ParseDotted(wxString::FromUTF8(Shown(address)));
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
         long part = 0;
-        address->Field(i)->GetValue().ToLong(&part);
+        address.Field(i)->GetValue().ToLong(&part);
         value = (value << 8) | static_cast<std::uint32_t>(part);
     }
-    EXPECT_EQ(address->GetValue(), shownValue.value_or(value));
+    EXPECT_EQ(address.GetValue(), shownValue.value_or(value));
     if (!reported.empty()) {
-        EXPECT_EQ(reported.back(), address->GetValue()) << "the last change reported";
+        EXPECT_EQ(reported.back(), address.GetValue()) << "the last change reported";
+    }
+}
+
+void KeyboardInputTest::Fill(const Typing& c, Keys keys) {
+    SCOPED_TRACE(c.name);
+    auto* address = new Ipv4AddressCtrl(frame_, wxID_ANY, wxPoint(10, 10), wxSize(200, 24));
+    std::vector<std::uint32_t> reported;
+    address->SetOnChange([&] { reported.push_back(address->GetValue()); });
+    if (c.start) {
+        address->SetValue(*c.start);
+    }
+    testing::PumpEvents();
+    Type(*address, c, keys);
+    if (!HasFatalFailure()) {
+        ExpectShownAndYielded(*address, c, reported);
     }
     address->Destroy();
     testing::PumpEvents();
 }
 
+enum : int { kAddress = 1000 };
+
+// A dialog with one address control, showing `start` (blank without), that records the address
+// its model holds at each change.
+class AddressDialog : public CDialog {
+public:
+    explicit AddressDialog(std::optional<std::uint32_t> start)
+        : CDialog(Template()), start_(start) {
+        BindCommand(kAddress, EN_CHANGE, [this] {
+            DWORD value = 0;
+            Address().GetAddress(value);
+            reported.push_back(value);
+        });
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (start_) {
+            Address().SetAddress(*start_);
+        }
+        return TRUE;
+    }
+    CIPAddressCtrl& Address() { return *static_cast<CIPAddressCtrl*>(GetDlgItem(kAddress)); }
+
+    std::vector<std::uint32_t> reported;
+
+private:
+    static DialogTemplate Template() {
+        DialogTemplate t;
+        t.id = 902;
+        t.caption = "keys";
+        t.cx = 160;
+        t.cy = 60;
+        t.font = {"MS Shell Dlg", 9};
+        t.controls = {{kAddress, ControlKind::IpAddress, "", {10, 10, 100, 12}, 0, {}},
+                      {IDOK, ControlKind::PushButton, "OK", {100, 40, 50, 14}, 0, {}}};
+        return t;
+    }
+
+    std::optional<std::uint32_t> start_;
+};
+
+void KeyboardInputTest::FillInDialog(const Typing& c) {
+    SCOPED_TRACE(c.name);
+    AddressDialog dialog(c.start);
+    wxTheApp->CallAfter([&] {
+        testing::PumpEvents();
+        WindowView* view = host_->ViewOf(dialog);
+        auto* address =
+            view != nullptr ? dynamic_cast<Ipv4AddressCtrl*>(view->Widget(kAddress)) : nullptr;
+        if (address == nullptr) {
+            ADD_FAILURE() << "the dialog shows no address control";
+        } else {
+            Type(*address, c, Keys::AsTheyCome);
+            if (!HasFatalFailure()) {
+                ExpectShownAndYielded(*address, c, dialog.reported);
+                // The model holds what the control shows: the value, or blank when all is.
+                DWORD held = 0;
+                dialog.Address().GetAddress(held);
+                EXPECT_EQ(held, address->GetValue()) << "the model";
+                EXPECT_EQ(dialog.Address().IsBlank() != FALSE, address->IsBlank()) << "the model";
+            }
+        }
+        host_->Deliver([&dialog] { dialog.EndDialog(IDOK); });
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
 TEST_F(KeyboardInputTest, AddressControlShowsAndYieldsWhatIsTyped) {
     for (const Typing& c : Typings()) {
         Fill(c, Keys::AsTheyCome);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The framework's dialogs hold the address in their model, which the backend shows again after
+// every change the user makes: what the control shows is still exactly what was typed.
+TEST_F(KeyboardInputTest, AddressTypedIntoAFrameworkDialogIsTheSame) {
+    for (const Typing& c : Typings()) {
+        FillInDialog(c);
         ASSERT_FALSE(HasFatalFailure());
     }
 }
