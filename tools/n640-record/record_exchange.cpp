@@ -64,7 +64,7 @@ void FailRequest(const std::string& step, const HomeServerAnswer& answer,
                               " attempts of " + Seconds(http.attemptLimit) + ")");
     case kHttpBusy:
     case kHttpBadUrl:
-        throw ToolFailure(kToolExitFailed, step + ": the request could not be made");
+        throw ToolFailure(kToolExitOther, step + ": the request could not be made");
     default:
         break;
     }

@@ -69,8 +69,9 @@ constexpr const char* kUsage =
     "Exit status: check, show and build: 0 on success, 1 on any failure. pull, push, diff and\n"
     "backups: 0 on success, 1 as said above, 2 bad arguments, 3 no answer from the home\n"
     "server, 4 refused by the home server, 5 an invalid record, 6 verification failed, 7 a\n"
-    "file could not be read or written. Output that cannot be written (a full disk, a closed\n"
-    "standard output) is a failure too. Every failure is one line on the error stream.\n"
+    "file could not be read or written, 8 anything else. Output that cannot be written (a\n"
+    "full disk, a closed standard output) is a failure too. Every failure is one line on the\n"
+    "error stream.\n"
     "pull and push show their steps when the error stream is a terminal.\n";
 
 // A failure reported as one line and exit status 1.
@@ -258,8 +259,12 @@ int RunRecordTool(const std::vector<std::string>& arguments, std::ostream& out, 
         err << "n640-record: " << e.what() << "\n";
     } catch (const std::exception& e) {
         err << "n640-record: " << e.what() << "\n";
+        // pull, push, diff and backups give 1 an answer of its own
+        if (!arguments.empty() && IsRecordCommand(arguments[0])) {
+            return kToolExitOther;
+        }
     }
-    return 1;
+    return kToolExitFailed;
 }
 
 }  // namespace n640

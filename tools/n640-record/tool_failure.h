@@ -11,6 +11,8 @@
 //   5  an invalid record (a file given, or what the home server answered)
 //   6  verification failed (push: the record read back is not the record sent)
 //   7  a file could not be read or written
+//   8  anything else went wrong (the request could not be made, the tool ran out of memory):
+//      never 1, which diff and backups --newest give an answer of their own
 
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,7 @@ inline constexpr int kToolExitRefused = 4;
 inline constexpr int kToolExitInvalidRecord = 5;
 inline constexpr int kToolExitNotVerified = 6;
 inline constexpr int kToolExitFile = 7;
+inline constexpr int kToolExitOther = 8;
 
 // A failure reported as one line on the error stream ("n640-record: " + what()) and `status`.
 class ToolFailure : public std::runtime_error {
