@@ -55,7 +55,7 @@ function(n640_test_main name)
 endfunction()
 
 # The user's state folder ($XDG_STATE_HOME) of tests that are no test program of ours (every
-# test program sets a temporary one itself: tests/support/test_state_home.cpp).
+# test program sets a temporary one itself: tests/support/test_user_folders.cpp).
 set(N640_TEST_STATE_HOME ${CMAKE_BINARY_DIR}/test-state)
 
 # n640_test(<name> SOURCES ... [DEPS ...] [LABELS ...] [VARIANTS "<suffix> VAR=value" ...])
@@ -65,7 +65,7 @@ set(N640_TEST_STATE_HOME ${CMAKE_BINARY_DIR}/test-state)
 function(n640_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;VARIANTS" ${ARGN})
   set(target ${name}_tests)
-  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_state_home.cpp)
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_user_folders.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} n640_options GTest::gmock GTest::gtest_main)
   target_compile_options(${target} PRIVATE ${N640_TEST_COMPILE_OPTIONS})
   set(labels ${name} ${ARG_LABELS})
