@@ -1,16 +1,14 @@
 #pragma once
-// The application object: owner of the settings model for the whole run.
-//
-// Pages and dialogs reach the model only through the getter/setter pairs below, which copy a
-// whole group; each pair has its own copy rule (see the comments). Reading, writing, the
-// child-terminal check and start-up are members of this class too and fill the protected
-// members directly.
+// The application object: owner of the settings model for the whole run (one SettingsModel),
+// and the settings session the wizard's sheet and pages work with (ISettingsSession: the model,
+// reading and writing with their outcomes). Reading, writing, the child-terminal check and
+// start-up are members of this class and fill the model directly.
 //
 // Threads: everything runs on the user-interface thread, except the child-terminal check's
 // workers, which write m_terminalAnswer, the parsed unit states (m_terminalUnits) and the
 // three terminal flags while the check dialog waits. Those flags are atomics: a worker stores
 // its results first and then sets its flag (release); the user-interface thread reads the
-// flag (acquire) before it looks at the results, and copies the unit states into m_unitState
+// flag (acquire) before it looks at the results, and copies the unit states into the model
 // itself after the check (ApplyTerminalState).
 
 #include <array>
@@ -26,14 +24,17 @@
 #include "app/app_environment.h"
 #include "app/settings_mapping.h"
 #include "app/settings_model.h"
+#include "app/settings_session.h"
 #include "app/terminal_data.h"
 #include "framework/app.h"
 
 class CPropertySheet;
 
 // Builds the wizard sheet with `caption` (CP932), no parent window and the first page
-// selected. The sheet lives in the ui layer, above this one, so the executable supplies it.
-using SheetFactory = std::function<std::unique_ptr<CPropertySheet>(const std::string& caption)>;
+// selected, whose pages work with `session` (it outlives the sheet). The sheet lives in the
+// pages layer, above this one, so the executable supplies it.
+using SheetFactory = std::function<std::unique_ptr<CPropertySheet>(const std::string& caption,
+                                                                   ISettingsSession& session)>;
 
 // How a run of the wizard ended; the program's exit status tells it (ExitStatusOf).
 enum class RunEnd {
@@ -52,15 +53,7 @@ enum class RunEnd {
 // a bad command line and 3 when there is no display).
 int ExitStatusOf(RunEnd end);
 
-// Unit 1..4 and appliance 1..5 that the sensor mail timing dialog edits.
-struct SelectedAppliance {
-    int unit = 1;
-    int appliance = 1;
-
-    bool operator==(const SelectedAppliance&) const = default;
-};
-
-class CKrmSetupWizApp : public CWinApp {
+class CKrmSetupWizApp : public CWinApp, public ISettingsSession {
 public:
     // Titled "N640設定"; HTML help on, with the help page of HelpFilePathFor(the executable).
     CKrmSetupWizApp();
@@ -108,44 +101,14 @@ public:
     // Parses m_terminalAnswer, then sets m_terminalDataValid.
     void ParseTerminalAnswer();
 
-    // Unit names. The getter copies everything. The setter always copies `registered` and
-    // `mailEnabled`, and copies the 15 names of a unit only when that unit's new `registered`
-    // is 1: the names of an unregistered unit stay as they were.
-    UnitNamesArray GetUnitNames() const { return m_unitNames; }
-    void SetUnitNames(const UnitNamesArray& names);
-
-    // Unit states, all four units, every field.
-    UnitStateArray GetUnitStates() const { return m_unitState; }
-    void SetUnitStates(const UnitStateArray& states) { m_unitState = states; }
-
-    // From the device settings page: copies unitKind, entryRegistered, entryKeep (all 15
-    // elements) and allUnitsMail of all four units; the mail timing fields stay as they are.
-    void SetUnitSelection(const UnitStateArray& states);
-
-    // Whole groups, every field.
-    NetworkSettings GetNetworkSettings() const { return m_network; }
-    void SetNetworkSettings(const NetworkSettings& network) { m_network = network; }
-    PopSettings GetPopSettings() const { return m_pop; }
-    void SetPopSettings(const PopSettings& pop) { m_pop = pop; }
-    MailSendSettings GetMailSendSettings() const { return m_mailSend; }
-    void SetMailSendSettings(const MailSendSettings& mailSend) { m_mailSend = mailSend; }
-    DdnsSettings GetDdnsSettings() const { return m_ddns; }
-    void SetDdnsSettings(const DdnsSettings& ddns) { m_ddns = ddns; }
-
-    // Web settings. The getter copies every field; the setter copies every field but
-    // `accessUri`, which only reading the home server's access text sets.
-    WebSettings GetWebSettings() const { return m_web; }
-    void SetWebSettings(const WebSettings& web);
-
-    // The appliance the sensor mail timing dialog edits: unit 1..4, appliance 1..5. Values out
-    // of range are refused (returns false) and the selection stays as it was, so the dialog can
-    // always index the model with them.
-    bool SetSelectedAppliance(int unit, int appliance);
-    SelectedAppliance GetSelectedAppliance() const { return {m_selectedUnit, m_selectedAppliance}; }
-
-    // True when at least one destination is non-empty, subject and sender name are non-empty
-    // and, when the provider's SMTP server is used, its name is non-empty.
-    bool IsMailConfigured() const;
+    // ---- The settings session (app/settings_session.h): the model, and ReadSettings and
+    // WriteSettings below answering with their outcomes.
+    SettingsModel& Model() override { return m_model; }
+    const SettingsModel& Model() const override { return m_model; }
+    ReadOutcome Read() override;
+    WriteOutcome Write() override;
+    ReadOutcome LastRead() const override;
+    WriteOutcome LastWrite() const override;
 
     // Flags of the run (each returns or clears the member of the matching name).
     bool IsReadFailed() const { return m_readFailed; }
@@ -244,13 +207,13 @@ protected:
     void CheckHelpFile();
     void RunSheet();
     // User-interface thread, after the check: copies the parsed terminal fields (unitKind,
-    // entryRegistered, entryKeep) into m_unitState. Nothing when the data is not valid.
+    // entryRegistered, entryKeep) into the model's unit states. Nothing when the data is not valid.
     void ApplyTerminalState();
 
-    // The model groups the record carries, copied out of and into the members (reading and
-    // writing go through app/settings_mapping.h with them).
-    SettingsModelGroups GetModelGroups() const;
-    void SetModelGroups(const SettingsModelGroups& groups);
+    // The model, copied out and back (reading and writing go through app/settings_mapping.h
+    // with it).
+    SettingsModel GetModelGroups() const { return m_model; }
+    void SetModelGroups(const SettingsModel& model) { m_model = model; }
     // One request to the home server with a CHttp of its own; returns the CHttp result and,
     // when `status` is not null, stores the answer's HTTP status there (0 without answer);
     // when `reached` is not null, whether anything answered at the address (CHttp::Reached).
@@ -264,8 +227,8 @@ protected:
     const std::string& ExchangeNote(std::string_view operation) const;
     // The exchange of a write once `record` is encoded and the backup kept: the releases, the
     // record, the read-back; WriteSettings reports what it came to.
-    struct WriteOutcome;
-    WriteOutcome ExchangeRecord(std::vector<std::uint8_t>& record);
+    struct ExchangeResult;
+    ExchangeResult ExchangeRecord(std::vector<std::uint8_t>& record);
     // ReadSettings once a home server address is known.
     bool ReadSettingsFromHomeServer();
     // After a failed read: a close request to the sheet, if one runs.
@@ -281,23 +244,11 @@ protected:
     bool m_writeFailedEarlier = false;  // a write failed before (see ClearWriteFailed)
     TerminalUnitStates m_terminalUnits{};  // written by ParseTerminalAnswer before the flag
 
-    // The settings model, in its documented order.
-    // [unit][entry]: names of entries 5..14, read from the record and written back unchanged;
-    // slots 0..4 of each unit are not used.
-    std::array<std::array<std::string, kUnitEntryCount>, kChildUnitCount> m_extraEntryName;
+    SettingsModel m_model;  // the settings model of the run
     std::uint32_t m_homeServerAddress = 0;
     bool m_networkChanged = false;  // the write changed DHCP flag, IP address or subnet mask
-    UnitNamesArray m_unitNames;
-    NetworkSettings m_network;
-    PopSettings m_pop;
-    MailSendSettings m_mailSend;
-    UnitStateArray m_unitState;
-    DdnsSettings m_ddns;
-    WebSettings m_web;
-    NetworkSettings m_networkAsRead;  // m_network as the record was read
     std::vector<std::uint8_t> m_recordAsRead;  // the record as read, kept as the backup
     std::filesystem::path m_backupFile;        // the backup saved in this run
-    int m_internalClassAsRead = 0;
     bool m_verifyFailed = false;  // the read-back after a write was invalid or differed
     bool m_readFailed = false;    // reading the record failed
     std::atomic<bool> m_terminalDataValid{false};   // set by the child-terminal check
@@ -307,6 +258,5 @@ protected:
     bool m_writeDone = false;    // a write completed and was verified; later writes do nothing
     bool m_writeFailed = false;  // the last write attempt failed before or while sending
     bool m_writing = false;      // WriteSettings runs (its requests' notes)
-    int m_selectedUnit = 1;
-    int m_selectedAppliance = 1;
+    ReadOutcome m_lastRead = ReadOutcome::NotRead;
 };

@@ -23,25 +23,8 @@
 #include "preset/preset_table.h"
 #include "record/settings_record_data.h"
 
-// [unit][entry]: names of entries 5..14 (slots 0..4 unused), as CKrmSetupWizApp holds them.
-using ExtraEntryNameTable = std::array<std::array<std::string, kUnitEntryCount>, kChildUnitCount>;
-
-// Every model group the settings record carries, plus what reading remembers for the write.
-// The application copies its members into this structure and back; the tool holds one.
-struct SettingsModelGroups {
-    ExtraEntryNameTable extraEntryName;
-    UnitNamesArray unitNames;
-    NetworkSettings network;
-    PopSettings pop;
-    MailSendSettings mailSend;
-    UnitStateArray unitState;
-    DdnsSettings ddns;
-    WebSettings web;
-    NetworkSettings networkAsRead;  // network as decoded (set once section 8 is decoded)
-    int internalClassAsRead = 0;    // internalClassB as decoded
-
-    bool operator==(const SettingsModelGroups&) const = default;
-};
+// The name reading and writing have long used for the whole model.
+using SettingsModelGroups = SettingsModel;
 
 // Decodes a received record into the model with DecodeRecord (record/record_decoder.h), the
 // one decoding of the record, which runs the section decoders in the order the wizard reads

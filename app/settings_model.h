@@ -1,6 +1,7 @@
 #pragma once
-// The groups of the settings model: the one in-memory copy of the home server's settings.
-// CKrmSetupWizApp (app/krm_setup_wiz_app.h) holds them; pages copy whole groups in and out.
+// The settings model: the one in-memory copy of the home server's settings. The application
+// holds one SettingsModel for the run; the wizard's sheet hands it to its pages, each of which
+// loads what it shows from it and stores what it edits into it (ui/property_page_common.h).
 //
 // Texts are CP932 (Shift-JIS) bytes exactly as shown on screen. Numbers the record carries as
 // 8- or 16-bit values are held as int, except the per-appliance mail timing fields of
@@ -121,3 +122,38 @@ struct WebSettings {
 
 using UnitNamesArray = std::array<ChildUnitNames, kChildUnitCount>;
 using UnitStateArray = std::array<ChildUnitState, kChildUnitCount>;
+// [unit][entry]: names of entries 5..14 (slots 0..4 unused); no page shows them.
+using ExtraEntryNameTable = std::array<std::array<std::string, kUnitEntryCount>, kChildUnitCount>;
+
+// The whole model: every group the settings record carries, plus what reading remembers for
+// the write. Reading fills it (app/settings_mapping.h), the child-terminal check fills the
+// terminal fields of unitState, pages edit it, writing encodes it.
+struct SettingsModel {
+    ExtraEntryNameTable extraEntryName;
+    UnitNamesArray unitNames;
+    NetworkSettings network;
+    PopSettings pop;
+    MailSendSettings mailSend;
+    UnitStateArray unitState;
+    DdnsSettings ddns;
+    WebSettings web;
+    NetworkSettings networkAsRead;  // network as decoded (set once section 8 is decoded)
+    int internalClassAsRead = 0;    // internalClassB as decoded
+
+    bool operator==(const SettingsModel&) const = default;
+};
+
+// ---- How a page's copy goes back into the model (pure).
+
+// The unit names a page edits: `registered` and `mailEnabled` of every unit always; the 15
+// names of a unit only when the page's `registered` is 1 (an unregistered unit's names are
+// greyed out on the page, and the names read stay).
+void StoreUnitNames(UnitNamesArray& model, const UnitNamesArray& page);
+
+// The web settings a page edits: every field but `accessUri`, which only reading the home
+// server's access text sets.
+void StoreWebSettings(WebSettings& model, const WebSettings& page);
+
+// True when at least one destination is non-empty, subject and sender name are non-empty and,
+// when the provider's SMTP server is used, its name is non-empty.
+bool IsMailConfigured(const MailSendSettings& mailSend);

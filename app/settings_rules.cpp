@@ -183,3 +183,9 @@ std::vector<int> CheckWebSecurity(const WebSecurityForm& form) {
     }
     return errors;
 }
+
+// ---- The sensor mail timing dialog.
+
+bool IsQuietPeriodWhole(int startPosition, int endPosition) {
+    return (startPosition == 0) == (endPosition == 0);
+}

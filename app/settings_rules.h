@@ -78,3 +78,9 @@ struct WebSecurityForm {
 // The web security page: 198 when the password is to change and is not accepted; 199 when the
 // login is restricted and no terminal would be left to log in (none enabled, or all checked).
 std::vector<int> CheckWebSecurity(const WebSecurityForm& form);
+
+// ---- The sensor mail timing dialog.
+
+// A quiet period needs both ends or neither: false when exactly one of the two lists is at
+// position 0 ("　 －　", no time). Any other position, also none (-1), counts as a time.
+bool IsQuietPeriodWhole(int startPosition, int endPosition);

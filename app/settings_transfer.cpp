@@ -50,26 +50,6 @@ int RequestFailureText(int result) {
 
 }  // namespace
 
-// ---- Model groups.
-
-SettingsModelGroups CKrmSetupWizApp::GetModelGroups() const {
-    return {m_extraEntryName, m_unitNames, m_network, m_pop,           m_mailSend,
-            m_unitState,      m_ddns,      m_web,     m_networkAsRead, m_internalClassAsRead};
-}
-
-void CKrmSetupWizApp::SetModelGroups(const SettingsModelGroups& groups) {
-    m_extraEntryName = groups.extraEntryName;
-    m_unitNames = groups.unitNames;
-    m_network = groups.network;
-    m_pop = groups.pop;
-    m_mailSend = groups.mailSend;
-    m_unitState = groups.unitState;
-    m_ddns = groups.ddns;
-    m_web = groups.web;
-    m_networkAsRead = groups.networkAsRead;
-    m_internalClassAsRead = groups.internalClassAsRead;
-}
-
 const std::string& CKrmSetupWizApp::ExchangeNote(std::string_view operation) const {
     if (!m_writing) {
         return ReadingNoteText();
@@ -172,9 +152,10 @@ bool CKrmSetupWizApp::ReadSettingsFromHomeServer() {
 // ---- Writing.
 
 bool CKrmSetupWizApp::IsNetworkChanged() const {
-    return m_network.dhcp != m_networkAsRead.dhcp ||
-           m_network.ipAddress != m_networkAsRead.ipAddress ||
-           m_network.subnetMask != m_networkAsRead.subnetMask;
+    const NetworkSettings& network = m_model.network;
+    const NetworkSettings& asRead = m_model.networkAsRead;
+    return network.dhcp != asRead.dhcp || network.ipAddress != asRead.ipAddress ||
+           network.subnetMask != asRead.subnetMask;
 }
 
 bool CKrmSetupWizApp::EncodeSettings(std::vector<std::uint8_t>& record) {
@@ -193,7 +174,7 @@ bool CKrmSetupWizApp::EncodeSettings(std::vector<std::uint8_t>& record) {
 
 bool CKrmSetupWizApp::ReleaseRfDevices() {
     for (int u = 0; u < kChildUnitCount; ++u) {
-        const ChildUnitState& state = m_unitState[static_cast<std::size_t>(u)];
+        const ChildUnitState& state = m_model.unitState[static_cast<std::size_t>(u)];
         if (state.unitKind != kUnitKindRfSensor) {
             continue;
         }
@@ -238,14 +219,14 @@ bool CKrmSetupWizApp::BackUpRecordAsRead() {
 }
 
 // How the exchange of a write with the home server ended.
-struct CKrmSetupWizApp::WriteOutcome {
+struct CKrmSetupWizApp::ExchangeResult {
     enum class Kind { kWritten, kFailed, kUnverified };
     Kind kind = Kind::kWritten;
     int errorText = 0;  // kFailed: the error list's text
 
-    static WriteOutcome Written() { return {}; }
-    static WriteOutcome Failed(int text) { return {Kind::kFailed, text}; }
-    static WriteOutcome Unverified() { return {Kind::kUnverified, 0}; }
+    static ExchangeResult Written() { return {}; }
+    static ExchangeResult Failed(int text) { return {Kind::kFailed, text}; }
+    static ExchangeResult Unverified() { return {Kind::kUnverified, 0}; }
 };
 
 void CKrmSetupWizApp::WriteSettings() {
@@ -271,17 +252,17 @@ void CKrmSetupWizApp::WriteSettings() {
         m_writeFailed = true;  // the user chose to stop; nothing has been sent
         return;
     }
-    const WriteOutcome outcome = ExchangeRecord(record);
+    const ExchangeResult outcome = ExchangeRecord(record);
     switch (outcome.kind) {
-        case WriteOutcome::Kind::kFailed:
+        case ExchangeResult::Kind::kFailed:
             m_writeFailed = true;
             ShowErrorList(outcome.errorText);
             return;
-        case WriteOutcome::Kind::kUnverified:
+        case ExchangeResult::Kind::kUnverified:
             m_verifyFailed = true;
             ShowMessage(true, IDS_WRITE_FAILED_CAPTION, IDS_WRITE_FAILED);
             return;
-        case WriteOutcome::Kind::kWritten:
+        case ExchangeResult::Kind::kWritten:
             break;
     }
     m_writeDone = true;
@@ -291,9 +272,10 @@ void CKrmSetupWizApp::WriteSettings() {
     }
 }
 
-CKrmSetupWizApp::WriteOutcome CKrmSetupWizApp::ExchangeRecord(std::vector<std::uint8_t>& record) {
+CKrmSetupWizApp::ExchangeResult CKrmSetupWizApp::ExchangeRecord(
+    std::vector<std::uint8_t>& record) {
     if (!ReleaseRfDevices()) {
-        return WriteOutcome::Failed(IDS_UNEXPECTED_FAILURE);
+        return ExchangeResult::Failed(IDS_UNEXPECTED_FAILURE);
     }
     if (IsNetworkChanged()) {
         m_networkChanged = true;
@@ -307,30 +289,30 @@ CKrmSetupWizApp::WriteOutcome CKrmSetupWizApp::ExchangeRecord(std::vector<std::u
         // only answered too late: one read-back tells.
         const int read = RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received);
         return read == kHttpSuccess && IsRecordSent(record, readBack, received)
-                   ? WriteOutcome::Written()
-                   : WriteOutcome::Failed(IDS_CANNOT_CONNECT);
+                   ? ExchangeResult::Written()
+                   : ExchangeResult::Failed(IDS_CANNOT_CONNECT);
     }
     if (result != kHttpSuccess) {
-        return WriteOutcome::Failed(RequestFailureText(result));
+        return ExchangeResult::Failed(RequestFailureText(result));
     }
     // Read-back, unless the internal address class changed: the home server then restarts its
     // network and the record it answers differs.
-    if (m_internalClassAsRead != m_network.internalClassB) {
-        return WriteOutcome::Written();
+    if (m_model.internalClassAsRead != m_model.network.internalClassB) {
+        return ExchangeResult::Written();
     }
     const int read =
         RequestHomeServer(kHttpMethodRead, "read", readBack.data(), received, nullptr, &reached);
     if (read != kHttpSuccess && !m_networkChanged) {
-        return WriteOutcome::Failed(RequestFailureText(read));
+        return ExchangeResult::Failed(RequestFailureText(read));
     }
     // After a change of its address the home server no longer answers at the old one. Any
     // answer there, or a connection that broke there, shows that it has not moved: the record
     // it holds is then unverified, and a failed verification.
     const bool moved = read != kHttpSuccess && !reached;
     if (moved || (read == kHttpSuccess && IsRecordSent(record, readBack, received))) {
-        return WriteOutcome::Written();
+        return ExchangeResult::Written();
     }
-    return WriteOutcome::Unverified();
+    return ExchangeResult::Unverified();
 }
 
 // ---- Reporting.

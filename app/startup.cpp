@@ -165,7 +165,7 @@ void CKrmSetupWizApp::RunSheet() {
     if (!m_sheetFactory) {
         return;
     }
-    std::unique_ptr<CPropertySheet> sheet = m_sheetFactory(AppTitleText());
+    std::unique_ptr<CPropertySheet> sheet = m_sheetFactory(AppTitleText(), *this);
     if (!sheet) {
         return;
     }

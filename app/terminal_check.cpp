@@ -81,7 +81,7 @@ void CKrmSetupWizApp::ApplyTerminalState() {
         return;
     }
     for (int u = 0; u < kChildUnitCount; ++u) {
-        ChildUnitState& state = m_unitState[u];
+        ChildUnitState& state = m_model.unitState[u];
         state.unitKind = m_terminalUnits[u].unitKind;
         state.entryRegistered = m_terminalUnits[u].entryRegistered;
         state.entryKeep = m_terminalUnits[u].entryKeep;

@@ -247,8 +247,9 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
 
 // The wizard sheet the application runs after the check (the sheet lives in pages/, above
 // the application's layer).
-std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
+std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption,
+                                          ISettingsSession& session) {
+    return std::make_unique<CSetupWizSheet>(caption, &session);
 }
 
 // The environment of this run: the demo's loopback one or the real one, pointed at the

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/krm_setup_wiz_app.h"
 #include "pages/dlg_mail_send_time.h"
 #include "pages/input_filters.h"
 #include "platform/try_lock.h"
@@ -11,7 +10,6 @@
 #include "res/child_name_template.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -128,9 +126,10 @@ BOOL CChildName::OnInitDialog() {
 
 // ---- Activation: the model in, controls adjusted to each unit, the members shown.
 
-void CChildName::Load(const CKrmSetupWizApp& app) {
-    m_unitNames = app.GetUnitNames();
-    m_unitState = app.GetUnitStates();
+void CChildName::Load(const SettingsModel& model) {
+    m_loadedNames = model.unitNames;
+    m_unitNames = model.unitNames;
+    m_unitState = model.unitState;
     const std::vector<std::string> tapList = PresetTapList();
     const std::vector<std::string> sensorList = PresetSensorList();
     for (int u = 0; u < kDeviceUnitCount; ++u) {
@@ -316,15 +315,20 @@ void CChildName::SetWattageText(int unit, const std::string& text) {
 
 void CChildName::OnMailSettings(int unit, int appliance) {
     UpdateData(TRUE);
-    CKrmSetupWizApp* app = GetWizApp();
-    if (app == nullptr) {
+    if (Session() == nullptr) {
         return;
     }
-    // The dialog shows the names as typed so far.
-    app->SetUnitNames(m_unitNames);
-    app->SetSelectedAppliance(unit + 1, appliance + 1);
-    CDlgMailSendTime dialog;
-    dialog.DoModal();
+    // The dialog shows the name as leaving the page would store it (an unregistered unit's
+    // names as they were read); what it sets is kept here until the page is left.
+    UnitNamesArray names = m_loadedNames;
+    StoreUnitNames(names, m_unitNames);
+    CDlgMailSendTime dialog(
+        unit + 1, appliance + 1,
+        names[static_cast<std::size_t>(unit)].applianceName[static_cast<std::size_t>(appliance)],
+        m_unitState);
+    if (dialog.DoModal() == IDOK) {
+        m_unitState = dialog.UnitStates();
+    }
 }
 
 void CChildName::OnAllUnitsMail() {
@@ -349,7 +353,7 @@ void CChildName::ReadInput() {
     }
 }
 
-void CChildName::Store(CKrmSetupWizApp& app) {
-    app.SetUnitNames(m_unitNames);
-    app.SetUnitSelection(m_unitState);
+void CChildName::Store(SettingsModel& model) {
+    StoreUnitNames(model.unitNames, m_unitNames);
+    model.unitState = m_unitState;
 }

@@ -61,10 +61,11 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Load(const CKrmSetupWizApp& app) override;
+    void Load(const SettingsModel& model) override;
     void ReadInput() override;
-    // The names through SetUnitNames, the kinds and entry marks through SetUnitSelection.
-    void Store(CKrmSetupWizApp& app) override;
+    // The names by StoreUnitNames; the unit states whole (the kinds and entry marks as loaded,
+    // all units' mail as checked, the mail timing as the timing dialog set it).
+    void Store(SettingsModel& model) override;
 
 private:
     void FillList(int unit, const std::vector<std::string>& items);
@@ -83,6 +84,7 @@ private:
     CComboBox* NameCombo(int unit, int appliance) const;
     void KillNameTimer();
 
+    UnitNamesArray m_loadedNames{};  // as the model held them on activation
     UnitNamesArray m_unitNames{};
     UnitStateArray m_unitState{};
     UINT_PTR m_nameTimerId = 0;

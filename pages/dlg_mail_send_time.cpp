@@ -1,13 +1,12 @@
 #include "pages/dlg_mail_send_time.h"
 
 #include <array>
+#include <utility>
 
-#include "app/error_report.h"
-#include "app/krm_setup_wiz_app.h"
+#include "app/settings_rules.h"
 #include "res/dlg_mail_send_time_template.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -68,9 +67,14 @@ int MailTimingPosition(MailTimingList list, int value) {
     return -1;
 }
 
-CDlgMailSendTime::CDlgMailSendTime(CWnd* parent) : CDialog(IDD_MAIL_SEND_TIME, parent) {
+CDlgMailSendTime::CDlgMailSendTime(int unit, int appliance, std::string name,
+                                   const UnitStateArray& unitStates, CWnd* parent)
+    : CDialog(IDD_MAIL_SEND_TIME, parent),
+      m_unitState(unitStates),
+      m_unit(unit),
+      m_appliance(appliance),
+      m_name(std::move(name)) {
     m_interval = DefaultMailIntervalText();
-    RunReportingExceptions(IDS_ERRORCODE_DEVICE_PAGE, [this] { LoadModel(); });
     BindCommand(IDC_MST_INTERVAL, CBN_CLOSEUP,
                 [this] { OnListClosed(MailTimingList::kInterval, IDC_MST_INTERVAL); });
     BindCommand(IDC_MST_SILENCE, CBN_CLOSEUP,
@@ -84,13 +88,6 @@ CDlgMailSendTime::CDlgMailSendTime(CWnd* parent) : CDialog(IDD_MAIL_SEND_TIME, p
 }
 
 CDlgMailSendTime::~CDlgMailSendTime() = default;
-
-void CDlgMailSendTime::LoadModel() {
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        m_unitNames = app->GetUnitNames();
-        m_unitState = app->GetUnitStates();
-    }
-}
 
 void CDlgMailSendTime::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
@@ -120,11 +117,6 @@ BOOL CDlgMailSendTime::OnInitDialog() {
     m_toolTip.AddTool(GetDlgItem(IDC_MST_SILENCE), IDS_TIP_SILENCE_HOURS);
     m_toolTip.AddTool(GetDlgItem(IDC_MST_QUIET_START), IDS_TIP_QUIET_START);
     m_toolTip.AddTool(GetDlgItem(IDC_MST_QUIET_END), IDS_TIP_QUIET_END);
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        const SelectedAppliance selected = app->GetSelectedAppliance();
-        m_unit = selected.unit;
-        m_appliance = selected.appliance;
-    }
     ShowSelection();
     UpdateData(FALSE);
     return TRUE;
@@ -142,7 +134,6 @@ void CDlgMailSendTime::ShowSelection() {
         return;
     }
     const auto slot = static_cast<std::size_t>(m_appliance - 1);
-    m_name = m_unitNames[static_cast<std::size_t>(m_unit - 1)].applianceName[slot];
     // Each member becomes the text of the item that encodes the stored value.
     const auto show = [this](int id, MailTimingList list, int value, std::string& member) {
         const int position = MailTimingPosition(list, value);
@@ -194,14 +185,11 @@ void CDlgMailSendTime::OnListClosed(MailTimingList list, int id) {
 // ---- "設　定": a quiet period needs both ends or neither.
 
 void CDlgMailSendTime::OnSet() {
-    const bool noStart = static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_START))->GetCurSel() == 0;
-    const bool noEnd = static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_END))->GetCurSel() == 0;
-    if (noStart != noEnd) {
+    const int start = static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_START))->GetCurSel();
+    const int end = static_cast<CComboBox*>(GetDlgItem(IDC_MST_QUIET_END))->GetCurSel();
+    if (!IsQuietPeriodWhole(start, end)) {
         MessageBox(QuietPeriodErrorText(), {}, MB_OK | MB_ICONERROR);
         return;
-    }
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        app->SetUnitStates(m_unitState);
     }
     EndDialog(IDOK);
 }

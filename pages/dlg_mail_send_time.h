@@ -1,21 +1,20 @@
 #pragma once
 // CDlgMailSendTime: the modal dialog "センサー メール送信設定" (dialog 106) that the device
 // settings page opens with the "メール設定" button of an appliance of an RF sensor unit. It
-// edits the four mail timing settings of that one appliance (the model's selected appliance,
-// CKrmSetupWizApp::GetSelectedAppliance):
+// edits the four mail timing settings of that one appliance, given with its name and a copy of
+// the page's unit states when it is constructed:
 //   送信頻度       mailInterval  at most one mail per 1, 3, 6 or 12 hours; 0 常に; -1 停止
 //   無反応検知     silenceHours  mail after 1..12 hours without a reaction; 0 off
 //   送信禁止時間帯 quietStart    21:00..23:45 or 0:00..1:45 in minutes after midnight; -1 none
 //                  quietEnd      3:00..7:45 in minutes after midnight; -1 none
 //
-// The dialog copies the unit names and unit states of the model when it is constructed. A
-// choice is taken into that copy when the list's drop-down part closes (a selection moved
-// with the arrow keys while the list is closed is not taken). "設　定" stores all four unit
-// states of the copy into the model (they reach the home server with "全データ送信") unless
-// exactly one of the two quiet-period lists is at "　 －　", which is refused with an error
-// box; "キャンセル", Escape and the close box leave the model as it was.
-// A framework exception while the model is copied is reported with "ErrorCode 104" (string
-// 231); the dialog still opens.
+// A choice is taken into the dialog's copy of the unit states when the list's drop-down part
+// closes (a selection moved with the arrow keys while the list is closed is not taken).
+// "設　定" ends the dialog with IDOK, and UnitStates() is then what the caller takes (the page
+// stores it into the model when it is left; it reaches the home server with "全データ送信"),
+// unless the quiet period is not whole (IsQuietPeriodWhole, app/settings_rules.h: exactly one
+// of the two quiet-period lists at "　 －　"), which is refused with an error box.
+// "キャンセル", Escape and the close box end it with IDCANCEL.
 
 #include <optional>
 #include <string>
@@ -39,13 +38,17 @@ int MailTimingPosition(MailTimingList list, int value);
 
 class CDlgMailSendTime : public CDialog {
 public:
-    explicit CDlgMailSendTime(CWnd* parent = nullptr);
+    // Unit 1..4 and appliance 1..5 of `unitStates`, with the appliance's `name` (CP932). A unit
+    // or appliance out of range leaves its label as the template has it and edits nothing.
+    CDlgMailSendTime(int unit, int appliance, std::string name, const UnitStateArray& unitStates,
+                     CWnd* parent = nullptr);
     ~CDlgMailSendTime() override;
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    // The dialog's copy of the unit states (changed by the lists' close-ups).
+    // The dialog's copy of the unit states (changed by the lists' close-ups); the result after
+    // IDOK.
     const UnitStateArray& UnitStates() const { return m_unitState; }
 
     static constexpr int kTooltipInitialMs = 200;
@@ -56,13 +59,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    void LoadModel();
     void ShowSelection();
     void OnListClosed(MailTimingList list, int id);
     void OnSet();
     ChildUnitState* SelectedState();
 
-    UnitNamesArray m_unitNames{};
     UnitStateArray m_unitState{};
     int m_unit = 0;       // 1..4
     int m_appliance = 0;  // 1..5

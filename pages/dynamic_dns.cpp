@@ -1,6 +1,5 @@
 #include "pages/dynamic_dns.h"
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/dynamic_dns_template.h"
@@ -61,9 +60,9 @@ BOOL CDynamicDNS::OnInitDialog() {
     return TRUE;
 }
 
-void CDynamicDNS::Load(const CKrmSetupWizApp& app) {
-    m_ddns = app.GetDdnsSettings();
-    m_network = app.GetNetworkSettings();
+void CDynamicDNS::Load(const SettingsModel& model) {
+    m_ddns = model.ddns;
+    m_network = model.network;
     switch (m_ddns.mode) {
         case kModeDynDns:
             OnClickedDynDns();
@@ -85,10 +84,10 @@ void CDynamicDNS::ReadInput() {
     UpdateData(TRUE);
 }
 
-void CDynamicDNS::Store(CKrmSetupWizApp& app) {
+void CDynamicDNS::Store(SettingsModel& model) {
     m_network.internalClassB = m_class;
-    app.SetDdnsSettings(m_ddns);
-    app.SetNetworkSettings(m_network);
+    model.ddns = m_ddns;
+    model.network = m_network;
 }
 
 std::vector<int> CDynamicDNS::Check() {

@@ -1,6 +1,5 @@
 #include "pages/maintenance.h"
 
-#include "app/krm_setup_wiz_app.h"
 #include "res/maintenance_template.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
@@ -40,9 +39,9 @@ BOOL CMaintenance::OnInitDialog() {
     return TRUE;
 }
 
-void CMaintenance::Load(const CKrmSetupWizApp& app) {
-    m_unitNames = app.GetUnitNames();
-    m_unitState = app.GetUnitStates();
+void CMaintenance::Load(const SettingsModel& model) {
+    m_unitNames = model.unitNames;
+    m_unitState = model.unitState;
     EnableUnitControls();
     UpdateData(FALSE);
 }
@@ -64,9 +63,9 @@ void CMaintenance::ReadInput() {
     UpdateData(TRUE);
 }
 
-void CMaintenance::Store(CKrmSetupWizApp& app) {
-    app.SetUnitNames(m_unitNames);
-    app.SetUnitStates(m_unitState);
+void CMaintenance::Store(SettingsModel& model) {
+    StoreUnitNames(model.unitNames, m_unitNames);
+    model.unitState = m_unitState;
 }
 
 // ---- The check boxes (each has toggled already when its handler runs).

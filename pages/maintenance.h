@@ -2,7 +2,7 @@
 // CMaintenance: the tab "メンテナンス" (dialog 218), added by the TOP page's "高度な設定". It
 // releases registrations: a child unit from the home server, and the RF devices (security
 // sensors and the like) registered to an RF sensor unit. The page only marks the releases in
-// the settings model; "全データ送信" carries them out (CKrmSetupWizApp::WriteSettings): a
+// the settings model; "全データ送信" carries them out (the session's Write): a
 // released unit is written as not registered, and each released RF device gets a release_rf
 // request before the settings are sent. Nothing can be registered here: a box can only be
 // cleared.
@@ -44,9 +44,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Load(const CKrmSetupWizApp& app) override;
+    void Load(const SettingsModel& model) override;
     void ReadInput() override;
-    void Store(CKrmSetupWizApp& app) override;
+    void Store(SettingsModel& model) override;
 
 private:
     void EnableUnitControls();

@@ -1,6 +1,5 @@
 #include "pages/net_ip.h"
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "res/net_ip_template.h"
 #include "res/resource.h"
@@ -56,8 +55,8 @@ BOOL CNetIp::OnInitDialog() {
     return TRUE;
 }
 
-void CNetIp::Load(const CKrmSetupWizApp& app) {
-    m_network = app.GetNetworkSettings();
+void CNetIp::Load(const SettingsModel& model) {
+    m_network = model.network;
     LoadAddressControls();
 }
 
@@ -178,8 +177,8 @@ std::vector<int> CNetIp::Check() {
     return CheckNetwork(m_network);
 }
 
-void CNetIp::Store(CKrmSetupWizApp& app) {
-    app.SetNetworkSettings(m_network);
+void CNetIp::Store(SettingsModel& model) {
+    model.network = m_network;
 }
 
 // ---- Controls.

@@ -1,6 +1,5 @@
 #include "pages/net_ntp.h"
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/net_ntp_template.h"
@@ -25,8 +24,8 @@ BOOL CNetNtp::OnInitDialog() {
     return TRUE;
 }
 
-void CNetNtp::Load(const CKrmSetupWizApp& app) {
-    m_network = app.GetNetworkSettings();
+void CNetNtp::Load(const SettingsModel& model) {
+    m_network = model.network;
     m_server = m_network.ntpServer;
     UpdateData(FALSE);
 }
@@ -42,8 +41,8 @@ std::vector<int> CNetNtp::Check() {
     return CheckTimeServer(m_network);
 }
 
-void CNetNtp::Store(CKrmSetupWizApp& app) {
-    app.SetNetworkSettings(m_network);
+void CNetNtp::Store(SettingsModel& model) {
+    model.network = m_network;
 }
 
 void CNetNtp::OnChangedServer() {

@@ -30,10 +30,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Load(const CKrmSetupWizApp& app) override;
+    void Load(const SettingsModel& model) override;
     void ReadInput() override;
     std::vector<int> Check() override;
-    void Store(CKrmSetupWizApp& app) override;
+    void Store(SettingsModel& model) override;
 
 private:
     void FilterServer();

@@ -3,12 +3,10 @@
 #include <memory>
 
 #include "app/error_report.h"
-#include "app/krm_setup_wiz_app.h"
 #include "qr/qr_encoder.h"
 #include "res/program_texts.h"
 #include "res/qr_cord_template.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 namespace {
 
@@ -44,13 +42,12 @@ BOOL CQRCord::OnInitDialog() {
 }
 
 void CQRCord::LoadAccessUrl() {
-    // Reading failures are the application's to report; the page shows what it has.
-    if (CKrmSetupWizApp* app = GetWizApp()) {
-        app->ReadSettings();
-        m_web = app->GetWebSettings();
+    // Reading failures are the session's to report; the page shows what it has.
+    if (ISettingsSession* session = Session()) {
+        session->Read();
+        m_accessText = session->Model().web.accessUri;
     }
     SetUpUrlControl();
-    m_accessText = m_web.accessUri;
     m_fullText = m_accessText.empty() ? NoGlobalAddressText() : m_urlPrefix + m_accessText;
     BuildQrPicture();
     if (m_pictureSide != 0) {

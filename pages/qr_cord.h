@@ -1,6 +1,6 @@
 #pragma once
 // CQRCord: the TOP page (dialog 102), the first tab of the wizard sheet. Creating its window
-// is the moment the settings are read from the home server (CKrmSetupWizApp::ReadSettings).
+// is the moment the settings are read from the home server (the session's Read).
 // It then shows the home server's access URL twice: as a blue underlined text that opens the
 // URL in the browser when clicked, and as a QR code for mobile phones. Two check boxes add the
 // optional pages to the sheet. The page edits no settings; activation, leaving, apply and
@@ -27,7 +27,6 @@
 
 #include <string>
 
-#include "app/settings_model.h"
 #include "framework/all.h"
 #include "ui/property_page_common.h"
 
@@ -78,7 +77,6 @@ private:
     void OnClickedAdvancedSettings();
 
     IOptionalPages& m_sheet;
-    WebSettings m_web;
     std::string m_urlPrefix = "http://";
     std::string m_accessText;
     std::string m_fullText;

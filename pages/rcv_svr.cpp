@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/rcv_svr_template.h"
@@ -122,16 +121,16 @@ BOOL CRcvSvr::OnInitDialog() {
     return TRUE;
 }
 
-void CRcvSvr::Load(const CKrmSetupWizApp& app) {
-    m_pop = app.GetPopSettings();
-    m_mailSend = app.GetMailSendSettings();
+void CRcvSvr::Load(const SettingsModel& model) {
+    m_pop = model.pop;
+    m_mailSend = model.mailSend;
     UpdateMailControls();
     UpdateData(FALSE);
 }
 
-void CRcvSvr::Store(CKrmSetupWizApp& app) {
-    app.SetPopSettings(m_pop);
-    app.SetMailSendSettings(m_mailSend);
+void CRcvSvr::Store(SettingsModel& model) {
+    model.pop = m_pop;
+    model.mailSend = m_mailSend;
 }
 
 // ---- Route and SMTP-AUTH.

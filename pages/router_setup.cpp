@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/resource.h"
@@ -73,8 +72,8 @@ BOOL CRouterSetup::OnInitDialog() {
     return TRUE;
 }
 
-void CRouterSetup::Load(const CKrmSetupWizApp& app) {
-    m_web = app.GetWebSettings();
+void CRouterSetup::Load(const SettingsModel& model) {
+    m_web = model.web;
     m_pingText = std::to_string(static_cast<unsigned>(m_web.pingInterval));
     m_loadedPort = m_web.webPort;
     PreparePortList();
@@ -144,7 +143,7 @@ std::vector<int> CRouterSetup::Check() {
     return CheckGlobalAddress(m_web);
 }
 
-void CRouterSetup::Store(CKrmSetupWizApp& app) {
+void CRouterSetup::Store(SettingsModel& model) {
     m_web.pingInterval = PingMinutes(m_pingText);
     const auto* list = dynamic_cast<const CComboBox*>(GetDlgItem(IDC_WEB_PORT));
     if (list != nullptr && list->GetCurSel() == CB_ERR) {
@@ -154,5 +153,5 @@ void CRouterSetup::Store(CKrmSetupWizApp& app) {
         m_web.globalAddressSource = kStoredSourceUrl;
         m_web.globalAddressUrl = MakerServiceUrl();
     }
-    app.SetWebSettings(m_web);
+    StoreWebSettings(model.web, m_web);
 }

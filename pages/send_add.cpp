@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "res/resource.h"
 #include "res/send_add_template.h"
@@ -55,13 +54,13 @@ BOOL CSendAdd::OnInitDialog() {
     return TRUE;
 }
 
-void CSendAdd::Load(const CKrmSetupWizApp& app) {
-    m_mailSend = app.GetMailSendSettings();
+void CSendAdd::Load(const SettingsModel& model) {
+    m_mailSend = model.mailSend;
     UpdateData(FALSE);
 }
 
-void CSendAdd::Store(CKrmSetupWizApp& app) {
-    app.SetMailSendSettings(m_mailSend);
+void CSendAdd::Store(SettingsModel& model) {
+    model.mailSend = m_mailSend;
 }
 
 // ---- The deferred kana filter.

@@ -5,7 +5,7 @@
 // MailSendSettings and carries the fields it does not show (sender address, route, SMTP
 // settings) through unchanged, so what the mail server page stored in the same group stays.
 //
-// - Activation: the page copy is reloaded from the model (GetMailSendSettings) and shown.
+// - Activation: the page copy is reloaded from the model and shown.
 // - Typing: destinations pass the single-byte filter on every change (at most 100 bytes each);
 //   the subject and sender name get full-width katakana and a 40-byte cut 200 ms after the
 //   last change (the deferred kana filter, CDeferredEditTimer, timer id 1).
@@ -13,7 +13,7 @@
 //   is filtered again, then the checks run in this order: subject empty (155), sender name
 //   empty (156), each filled destination without "@" (152, 153, 154, 169, 170), all five
 //   destinations empty (151). Any failure shows the messages together in the error dialog and
-//   keeps the page; otherwise the page copy is stored (SetMailSendSettings).
+//   keeps the page; otherwise the page copy is stored.
 // - A framework exception on activation or leaving is reported with "ErrorCode 106" (233).
 
 #include <cstdint>
@@ -44,10 +44,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Load(const CKrmSetupWizApp& app) override;
+    void Load(const SettingsModel& model) override;
     void ReadInput() override;
     std::vector<int> Check() override;
-    void Store(CKrmSetupWizApp& app) override;
+    void Store(SettingsModel& model) override;
 
 private:
     // Change notification of the subject (field 0) or the sender name (field 1).

@@ -1,9 +1,19 @@
 #include "pages/setup_wiz_sheet.h"
 
+#include <initializer_list>
+
 #include "res/program_texts.h"
 
-CSetupWizSheet::CSetupWizSheet(const std::string& caption, CWnd* parent, UINT selectPage)
+CSetupWizSheet::CSetupWizSheet(const std::string& caption, ISettingsSession* session,
+                               CWnd* parent, UINT selectPage)
     : CPropertySheet(caption, parent, selectPage) {
+    for (CPropertyPageCommon* page :
+         std::initializer_list<CPropertyPageCommon*>{&m_qrCord, &m_webAccess, &m_childName,
+                                                     &m_sendAdd, &m_rcvSvr, &m_netIp,
+                                                     &m_routerSetup, &m_dynamicDns, &m_netNtp,
+                                                     &m_maintenance}) {
+        page->SetSession(session);
+    }
     AddPage(&m_qrCord);
     AddPage(&m_webAccess);
     AddPage(&m_childName);

@@ -22,11 +22,11 @@
 
 class CSetupWizSheet : public CPropertySheet, public IOptionalPages {
 public:
-    // `caption` (CP932) is the window title ("N640設定"). Adds the five basic pages (TOP,
-    // Webセキュリティ, 機器設定, メール送信, メールサーバー) and the header flags for a Help
-    // button and no Apply button.
-    explicit CSetupWizSheet(const std::string& caption, CWnd* parent = nullptr,
-                            UINT selectPage = 0);
+    // `caption` (CP932) is the window title ("N640設定"). Hands every page `session` (null:
+    // none; it outlives the sheet). Adds the five basic pages (TOP, Webセキュリティ, 機器設定,
+    // メール送信, メールサーバー) and the header flags for a Help button and no Apply button.
+    CSetupWizSheet(const std::string& caption, ISettingsSession* session, CWnd* parent = nullptr,
+                   UINT selectPage = 0);
     ~CSetupWizSheet() override;
 
     // The framework's initialisation, then the labels of OK and Cancel.

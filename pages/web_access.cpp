@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/krm_setup_wiz_app.h"
 #include "app/settings_rules.h"
 #include "pages/input_filters.h"
 #include "res/program_texts.h"
@@ -63,7 +62,6 @@ BOOL CWebAccess::OnInitDialog() {
     m_changePassword = 0;
     m_web.loginRestricted = 0;
     m_web.terminalName = {};
-    m_loadedNames = {};
     m_web.terminalId = {};
     m_web.terminalRegistered = {};
     m_web.terminalFlag = {};
@@ -71,9 +69,8 @@ BOOL CWebAccess::OnInitDialog() {
     return TRUE;
 }
 
-void CWebAccess::Load(const CKrmSetupWizApp& app) {
-    m_web = app.GetWebSettings();
-    m_loadedPassword = m_web.webPassword;
+void CWebAccess::Load(const SettingsModel& model) {
+    m_web = model.web;
     FillTerminalList();
     UpdateData(FALSE);
 }
@@ -82,14 +79,11 @@ void CWebAccess::Load(const CKrmSetupWizApp& app) {
 
 void CWebAccess::FillTerminalList() {
     EnablePasswordControls(m_changePassword != 0);
-    m_loadedNames = m_web.terminalName;
-    for (std::string& name : m_web.terminalName) {
-        name = DisplayName(std::move(name));
-    }
     CCheckListBox& list = TerminalList();
     list.ResetContent();
     for (int slot = 0; slot < kTerminalCount; ++slot) {
-        const std::string& text = IsSlotEmpty(slot) ? EmptyTerminalSlotText() : m_web.terminalName[slot];
+        const std::string text =
+            IsSlotEmpty(slot) ? EmptyTerminalSlotText() : DisplayName(m_web.terminalName[slot]);
         if (list.AddString(text) < 0) {
             break;  // the list is full: no further items
         }
@@ -170,47 +164,48 @@ void CWebAccess::ReadInput() {
     FilterSingleByteEdit(*this, IDC_WEB_PASSWORD, m_password);
     FilterSingleByteEdit(*this, IDC_WEB_PASSWORD_CONFIRM, m_passwordConfirm);
     UpdateData(TRUE);
+    m_form = {.changePassword = m_changePassword != 0,
+              .password = m_password,
+              .passwordConfirm = m_passwordConfirm,
+              .loginRestricted = m_web.loginRestricted != 0};
+    m_removed = {};
+    const CCheckListBox& list = TerminalList();
+    for (int i = 0; i < list.GetCount() && i < kTerminalCount; ++i) {
+        const bool checked = list.GetCheck(i) != 0;
+        m_removed[static_cast<std::size_t>(i)] = m_form.loginRestricted && checked;
+        if (m_form.loginRestricted && list.IsEnabled(i) != FALSE) {
+            ++m_form.enabledTerminals;
+            m_form.checkedTerminals += checked ? 1 : 0;
+        }
+    }
 }
 
 std::vector<int> CWebAccess::Check() {
-    WebSecurityForm form{.changePassword = m_changePassword != 0,
-                         .password = m_password,
-                         .passwordConfirm = m_passwordConfirm,
-                         .loginRestricted = m_web.loginRestricted != 0};
-    if (form.loginRestricted) {
-        CCheckListBox& list = TerminalList();
-        for (int i = 0; i < list.GetCount(); ++i) {
-            if (list.IsEnabled(i) != FALSE) {
-                ++form.enabledTerminals;
-                form.checkedTerminals += list.GetCheck(i) != 0 ? 1 : 0;
-            }
-        }
-    }
-    std::vector<int> errors = CheckWebSecurity(form);
+    return CheckWebSecurity(m_form);
+}
+
+void CWebAccess::Refused(const std::vector<int>& errors) {
     if (std::ranges::find(errors, IDS_ERR_WEB_PASSWORD_MISMATCH) != errors.end()) {
         // A rejected password is typed again from the start.
         m_password.clear();
         m_passwordConfirm.clear();
         UpdateData(FALSE);
     }
-    return errors;
 }
 
-void CWebAccess::Store(CKrmSetupWizApp& app) {
+void CWebAccess::Store(SettingsModel& model) {
     // The password typed reaches the model only with the box checked and the entries accepted.
-    m_web.webPassword = m_changePassword != 0 ? m_password : m_loadedPassword;
-    const bool restricted = m_web.loginRestricted != 0;
-    m_web.loginRestricted = restricted ? 1 : 0;
-    CCheckListBox& list = TerminalList();
-    for (int slot = 0; slot < kTerminalCount; ++slot) {
-        if (restricted && slot < list.GetCount() && list.GetCheck(slot) != 0) {
+    if (m_form.changePassword) {
+        m_web.webPassword = m_password;
+    }
+    m_web.loginRestricted = m_form.loginRestricted ? 1 : 0;
+    for (std::size_t slot = 0; slot < m_removed.size(); ++slot) {
+        if (m_removed[slot]) {
             // Removed: the slot counts as empty and keeps no name of a device without access.
             m_web.terminalId[slot].clear();
             m_web.terminalRegistered[slot] = 0;
             m_web.terminalName[slot].clear();
-        } else {
-            m_web.terminalName[slot] = m_loadedNames[slot];
         }
     }
-    app.SetWebSettings(m_web);
+    StoreWebSettings(model.web, m_web);
 }

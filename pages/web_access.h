@@ -53,20 +53,17 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // The page copy of the web settings (names in their display form while the page is
-    // current; for tests).
-    const WebSettings& PageSettings() const { return m_web; }
-
     static constexpr std::size_t kMinPasswordBytes = kMinWebPasswordBytes;
     static constexpr std::size_t kMaxPasswordBytes = kMaxWebPasswordBytes;
     static constexpr int kExtentMargin = 20;  // pixels beyond the widest item
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void Load(const CKrmSetupWizApp& app) override;
+    void Load(const SettingsModel& model) override;
     void ReadInput() override;
     std::vector<int> Check() override;
-    void Store(CKrmSetupWizApp& app) override;
+    void Refused(const std::vector<int>& errors) override;
+    void Store(SettingsModel& model) override;
 
 private:
     void FillTerminalList();
@@ -79,10 +76,10 @@ private:
     CCheckListBox& TerminalList();
     bool IsSlotEmpty(int slot) const;
 
-    WebSettings m_web;
-    int m_changePassword = 0;                               // check box 1230
-    std::string m_password;                                 // 1220
-    std::string m_passwordConfirm;                          // 1221
-    std::string m_loadedPassword;                           // `webPassword` as loaded on activation
-    std::array<std::string, kTerminalCount> m_loadedNames;  // with their "<br>"
+    WebSettings m_web;                // as loaded; loginRestricted bound to check box 1008
+    int m_changePassword = 0;         // check box 1230
+    std::string m_password;           // 1220
+    std::string m_passwordConfirm;    // 1221
+    WebSecurityForm m_form;           // what ReadInput found, for Check and Store
+    std::array<bool, kTerminalCount> m_removed{};  // slots checked for removal on leaving
 };

@@ -1,11 +1,9 @@
 #include "ui/property_page_common.h"
 
 #include "app/error_report.h"
-#include "app/krm_setup_wiz_app.h"
 #include "res/logo_bitmap.h"
 #include "res/program_texts.h"
 #include "res/resource.h"
-#include "ui/wiz_app.h"
 
 CPropertyPageCommon::CPropertyPageCommon(UINT templateId, int fallbackErrorId)
     : CPropertyPage(templateId), m_fallbackErrorId(fallbackErrorId) {}
@@ -16,8 +14,8 @@ CPropertyPageCommon::~CPropertyPageCommon() = default;
 
 BOOL CPropertyPageCommon::OnSetActive() {
     RunReportingExceptions(m_fallbackErrorId, [this] {
-        if (const CKrmSetupWizApp* app = GetWizApp()) {
-            Load(*app);
+        if (m_session != nullptr) {
+            Load(m_session->Model());
         }
     });
     return CPropertyPage::OnSetActive();
@@ -26,13 +24,13 @@ BOOL CPropertyPageCommon::OnSetActive() {
 BOOL CPropertyPageCommon::OnKillActive() {
     bool refuse = false;
     RunReportingExceptions(m_fallbackErrorId, [this, &refuse] {
-        CKrmSetupWizApp* app = GetWizApp();
-        if (app == nullptr) {
+        if (m_session == nullptr) {
             return;
         }
         ReadInput();
         const std::vector<int> errors = Check();
         if (!errors.empty()) {
+            Refused(errors);
             std::string errorText;
             for (int message : errors) {
                 AppendErrorMessage(errorText, message);
@@ -41,7 +39,7 @@ BOOL CPropertyPageCommon::OnKillActive() {
             refuse = true;
             return;
         }
-        Store(*app);
+        Store(m_session->Model());
     });
     if (refuse) {
         return FALSE;
@@ -49,7 +47,7 @@ BOOL CPropertyPageCommon::OnKillActive() {
     return CPropertyPage::OnKillActive();
 }
 
-void CPropertyPageCommon::Load(const CKrmSetupWizApp& /*app*/) {}
+void CPropertyPageCommon::Load(const SettingsModel& /*model*/) {}
 
 void CPropertyPageCommon::ReadInput() {}
 
@@ -57,7 +55,9 @@ std::vector<int> CPropertyPageCommon::Check() {
     return {};
 }
 
-void CPropertyPageCommon::Store(CKrmSetupWizApp& /*app*/) {}
+void CPropertyPageCommon::Refused(const std::vector<int>& /*errors*/) {}
+
+void CPropertyPageCommon::Store(SettingsModel& /*model*/) {}
 
 // ---- Sheet notifications.
 
@@ -66,11 +66,8 @@ BOOL CPropertyPageCommon::OnApply() {
     if (!RunReportingExceptions(IDS_ERRORCODE_APPLY, [&] { refuse = !ApplySettings(); })) {
         // The press ended in an exception: unless the record was written (or found not to
         // be), the sheet stays open, so that the user's input is not lost with it.
-        CKrmSetupWizApp* app = GetWizApp();
-        refuse = app != nullptr && !app->IsWriteDone() && !app->IsVerifyFailed();
-        if (refuse) {
-            app->ClearWriteFailed();
-        }
+        refuse = m_session != nullptr && m_session->LastWrite() != WriteOutcome::Written &&
+                 m_session->LastWrite() != WriteOutcome::VerifyFailed;
     }
     if (refuse) {
         return FALSE;
@@ -79,28 +76,21 @@ BOOL CPropertyPageCommon::OnApply() {
 }
 
 bool CPropertyPageCommon::ApplySettings() {
-    CKrmSetupWizApp* app = GetWizApp();
-    if (app == nullptr || app->IsVerifyFailed()) {
+    if (m_session == nullptr || m_session->LastWrite() == WriteOutcome::VerifyFailed) {
         return true;
     }
-    if (!app->IsMailConfigured()) {
+    if (!IsMailConfigured(m_session->Model().mailSend)) {
         MessageBox(MailNotConfiguredText(), AppTitleText(), MB_OK | MB_ICONERROR);
         return false;
     }
-    app->WriteSettings();
-    if (app->IsWriteFailed()) {
-        // Shown already by the write; the next press tries again.
-        app->ClearWriteFailed();
-        return false;
-    }
-    return true;
+    // A failure is shown already by the write; the next press tries again.
+    return m_session->Write() != WriteOutcome::Failed;
 }
 
 BOOL CPropertyPageCommon::OnQueryCancel() {
-    if (const CKrmSetupWizApp* app = GetWizApp()) {
-        if (app->IsReadFailed() || app->IsWriteDone()) {
-            return TRUE;
-        }
+    if (m_session != nullptr && (m_session->LastRead() == ReadOutcome::Failed ||
+                                 m_session->LastWrite() == WriteOutcome::Written)) {
+        return TRUE;
     }
     const int answer =
         MessageBox(QuitQuestionText(), AppTitleText(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);

@@ -3,26 +3,28 @@
 // notifications the same way on every page, runs every page's loading, checking and storing
 // the same way, and gives the pages their tooltips and the logo.
 //
-// - The page pattern. A page keeps a copy of its group of the settings model in its members and
-//   implements a few hooks; the base calls them, inside the exception report with the page's
-//   fallback text ("ErrorCode 1xx", given at construction), and then answers with the
-//   framework's default:
-//   - OnSetActive: Load copies the group in, adjusts the controls and shows the members;
+// - The page pattern. The sheet hands every page the settings session of the run (SetSession,
+//   app/settings_session.h). A page keeps what it shows in its members and implements a few
+//   hooks; the base calls them, inside the exception report with the page's fallback text
+//   ("ErrorCode 1xx", given at construction), and then answers with the framework's default:
+//   - OnSetActive: Load takes from the model what the page shows, adjusts the controls and
+//     shows the members;
 //   - OnKillActive: ReadInput reads the controls into the members (filtering what was typed);
-//     Check returns the string numbers of the failed checks in the page's order; when there is
-//     any, their texts are shown together in the error dialog and the page refuses to be left,
-//     nothing stored; otherwise Store gives the members back to the model.
+//     Check returns the string numbers of the failed checks in the page's order (the rules are
+//     pure functions, app/settings_rules.h); when there is any, Refused runs, their texts are
+//     shown together in the error dialog and the page refuses to be left, nothing stored;
+//     otherwise Store gives what the page edits back to the model.
 //   A framework exception in a hook is reported with its own text or the fallback text, any
 //   other exception is dropped; either way the framework's default answer follows.
-//   Without a CKrmSetupWizApp no hook runs: the page is a plain framework page.
+//   Without a session no hook runs: the page is a plain framework page.
 // - OnApply ("全データ送信", after the current page has accepted to be left; the sheet calls it
 //   on every page that has a window, in tab order, stopping at the first refusal):
-//   1. the write was verified as failed (IsVerifyFailed): accept, so the sheet closes;
+//   1. the last write's verification failed: accept, so the sheet closes;
 //   2. mail settings incomplete (IsMailConfigured false): an error box owned by this page,
 //      "メール送信、メールサーバーの設定が完了していません。...", refuse;
-//   3. WriteSettings (it does nothing once a write is done, so one press writes once);
-//   4. the write failed (IsWriteFailed): clear the flag and refuse, so the user can correct the
-//      input and press again (WriteSettings has shown why);
+//   3. the session's Write (it does nothing once a write is done, so one press writes once);
+//   4. it failed: refuse, so the user can correct the input and press again (the write has
+//      shown why);
 //   5. otherwise accept.
 //   A framework exception in 1-4 is reported with its own text or "ErrorCode112" (string
 //   239), any other exception is dropped. Then the page accepts only when the record has been
@@ -43,13 +45,12 @@
 //   (192, 192, 192) pixels left out. Pages that paint more override
 //   OnPaint and call DrawLogo themselves.
 //
-// Without a CKrmSetupWizApp (GetWizApp null) apply accepts and cancel asks the question.
+// Without a session apply accepts and cancel asks the question.
 
 #include <vector>
 
+#include "app/settings_session.h"
 #include "framework/all.h"
-
-class CKrmSetupWizApp;
 
 class CPropertyPageCommon : public CPropertyPage {
 public:
@@ -58,6 +59,9 @@ public:
     // without hooks needs none).
     explicit CPropertyPageCommon(UINT templateId, int fallbackErrorId = 0);
     ~CPropertyPageCommon() override;
+
+    // The settings session the page works with (null: none); it outlives the page's window.
+    void SetSession(ISettingsSession* session) { m_session = session; }
 
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
@@ -79,11 +83,15 @@ public:
 
 protected:
     // The page pattern's hooks (see above); by default each does nothing and Check finds
-    // nothing to refuse.
-    virtual void Load(const CKrmSetupWizApp& app);
+    // nothing to refuse. Refused gets Check's messages before they are shown.
+    virtual void Load(const SettingsModel& model);
     virtual void ReadInput();
     virtual std::vector<int> Check();
-    virtual void Store(CKrmSetupWizApp& app);
+    virtual void Refused(const std::vector<int>& errors);
+    virtual void Store(SettingsModel& model);
+
+    // The session the sheet handed over; null when there is none.
+    ISettingsSession* Session() const { return m_session; }
 
     // Attaches tooltip `textId` (string table) to control `controlId`. FALSE when the page has
     // no such control or the text is missing.
@@ -99,5 +107,6 @@ private:
     bool ApplySettings();
 
     const int m_fallbackErrorId;
+    ISettingsSession* m_session = nullptr;
     CBitmap m_logo;
 };

@@ -31,16 +31,16 @@ MailSendSettings CompleteMail() {
     return mail;
 }
 
-TEST(SettingsModelTest, StartsEmptyWithTheFirstApplianceSelected) {
+TEST(SettingsModelTest, StartsEmpty) {
     CKrmSetupWizApp fresh;
     const CKrmSetupWizApp& app = fresh;
-    EXPECT_EQ(app.GetUnitNames(), UnitNamesArray{});
-    EXPECT_EQ(app.GetUnitStates(), UnitStateArray{});
-    EXPECT_EQ(app.GetNetworkSettings(), NetworkSettings{});
-    EXPECT_EQ(app.GetPopSettings(), PopSettings{});
-    EXPECT_EQ(app.GetMailSendSettings(), MailSendSettings{});
-    EXPECT_EQ(app.GetDdnsSettings(), DdnsSettings{});
-    EXPECT_EQ(app.GetWebSettings(), WebSettings{});
+    EXPECT_EQ(app.Model().unitNames, UnitNamesArray{});
+    EXPECT_EQ(app.Model().unitState, UnitStateArray{});
+    EXPECT_EQ(app.Model().network, NetworkSettings{});
+    EXPECT_EQ(app.Model().pop, PopSettings{});
+    EXPECT_EQ(app.Model().mailSend, MailSendSettings{});
+    EXPECT_EQ(app.Model().ddns, DdnsSettings{});
+    EXPECT_EQ(app.Model().web, WebSettings{});
     EXPECT_EQ(Seam(fresh).networkAsRead, NetworkSettings{});
     EXPECT_EQ(Seam(fresh).internalClassAsRead, 0);
     EXPECT_EQ(app.GetHomeServerAddress(), 0u);
@@ -53,7 +53,8 @@ TEST(SettingsModelTest, StartsEmptyWithTheFirstApplianceSelected) {
     for (const auto byte : Seam(fresh).terminalAnswer) {
         EXPECT_EQ(byte, 0);
     }
-    EXPECT_EQ(app.GetSelectedAppliance(), (SelectedAppliance{1, 1}));
+    EXPECT_EQ(app.LastRead(), ReadOutcome::NotRead);
+    EXPECT_EQ(app.LastWrite(), WriteOutcome::NotWritten);
     EXPECT_FALSE(app.IsReadFailed());
     EXPECT_FALSE(app.IsVerifyFailed());
     EXPECT_FALSE(app.IsWriteFailed());
@@ -64,12 +65,11 @@ TEST(SettingsModelTest, StartsEmptyWithTheFirstApplianceSelected) {
 }
 
 TEST(SettingsModelTest, UnitNamesAreReplacedOnlyForUnitsThatAreNowRegistered) {
-    CKrmSetupWizApp app;
     UnitNamesArray read;
     for (int u = 0; u < kChildUnitCount; ++u) {
         read[u] = Names(1, "read" + std::to_string(u) + "-", 1);
     }
-    Seam(app).unitNames = read;
+    UnitNamesArray stored = read;
 
     UnitNamesArray page;
     page[0] = Names(0, "page0-", 0);  // unregistered: names stay
@@ -77,9 +77,8 @@ TEST(SettingsModelTest, UnitNamesAreReplacedOnlyForUnitsThatAreNowRegistered) {
     page[2] = Names(2, "page2-", 1);  // only the value 1 counts as registered
     page[3].registered = 1;           // registered with empty names: emptied
     page[3].mailEnabled = 1;
-    app.SetUnitNames(page);
+    StoreUnitNames(stored, page);
 
-    const UnitNamesArray stored = app.GetUnitNames();
     struct Case {
         const char* name;
         int unit;
@@ -103,42 +102,6 @@ TEST(SettingsModelTest, UnitNamesAreReplacedOnlyForUnitsThatAreNowRegistered) {
     EXPECT_EQ(stored[1].applianceName, page[1].applianceName);
 }
 
-TEST(SettingsModelTest, UnitSelectionLeavesTheMailTimingAlone) {
-    CKrmSetupWizApp app;
-    UnitStateArray timing;
-    for (ChildUnitState& unit : timing) {
-        unit.mailInterval.fill(-1);
-        unit.silenceHours.fill(12);
-        unit.quietStart.fill(600);
-        unit.quietEnd.fill(-1);
-    }
-    app.SetUnitStates(timing);
-
-    UnitStateArray selection;
-    for (int u = 0; u < kChildUnitCount; ++u) {
-        selection[u].unitKind = u + 1;
-        selection[u].entryRegistered.fill(1);
-        selection[u].entryKeep[14] = 1;
-        selection[u].allUnitsMail = 1;
-        selection[u].mailInterval.fill(3);  // must not be taken
-        selection[u].quietStart.fill(0);    // must not be taken
-    }
-    app.SetUnitSelection(selection);
-
-    for (int u = 0; u < kChildUnitCount; ++u) {
-        SCOPED_TRACE(u);
-        const ChildUnitState stored = app.GetUnitStates()[u];
-        EXPECT_EQ(stored.unitKind, u + 1);
-        EXPECT_EQ(stored.entryRegistered, selection[u].entryRegistered);
-        EXPECT_EQ(stored.entryKeep, selection[u].entryKeep);
-        EXPECT_EQ(stored.allUnitsMail, 1);
-        EXPECT_EQ(stored.mailInterval, timing[u].mailInterval);
-        EXPECT_EQ(stored.silenceHours, timing[u].silenceHours);
-        EXPECT_EQ(stored.quietStart, timing[u].quietStart);
-        EXPECT_EQ(stored.quietEnd, timing[u].quietEnd);
-    }
-}
-
 TEST(SettingsModelTest, MailTimingKeepsTheRecordWidths) {
     CKrmSetupWizApp app;
     UnitStateArray states;
@@ -146,13 +109,13 @@ TEST(SettingsModelTest, MailTimingKeepsTheRecordWidths) {
     states[3].silenceHours[14] = 255;  // full unsigned byte
     states[3].quietStart[14] = -1;     // 0xFFFF: none
     states[3].quietEnd[14] = 1439;     // 23:59
-    app.SetUnitStates(states);
-    const ChildUnitState stored = app.GetUnitStates()[3];
+    app.Model().unitState = states;
+    const ChildUnitState stored = app.Model().unitState[3];
     EXPECT_EQ(static_cast<std::uint8_t>(stored.mailInterval[14]), 0xFF);
     EXPECT_EQ(stored.silenceHours[14], 255);
     EXPECT_EQ(static_cast<std::uint16_t>(stored.quietStart[14]), 0xFFFF);
     EXPECT_EQ(stored.quietEnd[14], 1439);
-    EXPECT_EQ(app.GetUnitStates(), states);
+    EXPECT_EQ(app.Model().unitState, states);
 }
 
 TEST(SettingsModelTest, WholeGroupsCopyEveryField) {
@@ -166,19 +129,21 @@ TEST(SettingsModelTest, WholeGroupsCopyEveryField) {
     mail.smtpUser = "u";
     mail.smtpPassword = "p";
     DdnsSettings ddns{2, "host", "user", "pass", "http://update.example.jp/?h=1"};
-    app.SetNetworkSettings(network);
-    app.SetPopSettings(pop);
-    app.SetMailSendSettings(mail);
-    app.SetDdnsSettings(ddns);
-    EXPECT_EQ(app.GetNetworkSettings(), network);
-    EXPECT_EQ(app.GetPopSettings(), pop);
-    EXPECT_EQ(app.GetMailSendSettings(), mail);
-    EXPECT_EQ(app.GetDdnsSettings(), ddns);
+    SettingsModel& model = app.Model();
+    model.network = network;
+    model.pop = pop;
+    model.mailSend = mail;
+    model.ddns = ddns;
+    const CKrmSetupWizApp& read = app;
+    EXPECT_EQ(read.Model().network, network);
+    EXPECT_EQ(read.Model().pop, pop);
+    EXPECT_EQ(read.Model().mailSend, mail);
+    EXPECT_EQ(read.Model().ddns, ddns);
 }
 
 TEST(SettingsModelTest, WebSettingsKeepTheAccessTextThatWasRead) {
-    CKrmSetupWizApp app;
-    Seam(app).web.accessUri = "example.jp:8080/n640";
+    WebSettings stored;
+    stored.accessUri = "example.jp:8080/n640";
     WebSettings page;
     page.webPassword = "abcd";
     page.pingInterval = 1440;
@@ -191,15 +156,15 @@ TEST(SettingsModelTest, WebSettingsKeepTheAccessTextThatWasRead) {
     page.terminalId[9] = "ID9";
     page.terminalFlag[9] = 0x80;
     page.accessUri = "changed by a page";
-    app.SetWebSettings(page);
+    StoreWebSettings(stored, page);
 
     WebSettings expected = page;
     expected.accessUri = "example.jp:8080/n640";
-    EXPECT_EQ(app.GetWebSettings(), expected);
+    EXPECT_EQ(stored, expected);
 
     page.accessUri.clear();
-    app.SetWebSettings(page);
-    EXPECT_EQ(app.GetWebSettings().accessUri, "example.jp:8080/n640");
+    StoreWebSettings(stored, page);
+    EXPECT_EQ(stored.accessUri, "example.jp:8080/n640");
 }
 
 TEST(SettingsModelTest, IsMailConfigured) {
@@ -242,34 +207,9 @@ TEST(SettingsModelTest, IsMailConfigured) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CKrmSetupWizApp app;
         MailSendSettings mail = CompleteMail();
         c.change(mail);
-        app.SetMailSendSettings(mail);
-        EXPECT_EQ(app.IsMailConfigured(), c.configured);
-    }
-}
-
-TEST(SettingsModelTest, SelectedApplianceAcceptsOnlyUnitsOneToFourAndAppliancesOneToFive) {
-    struct Case {
-        const char* name;
-        int unit;
-        int appliance;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"lowest", 1, 1, true},      {"highest", 4, 5, true},      {"unit 0", 0, 3, false},
-        {"unit 5", 5, 3, false},     {"appliance 0", 2, 0, false}, {"appliance 6", 2, 6, false},
-        {"negative", -1, -1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CKrmSetupWizApp app;
-        ASSERT_TRUE(app.SetSelectedAppliance(3, 2));
-        EXPECT_EQ(app.SetSelectedAppliance(c.unit, c.appliance), c.accepted);
-        const SelectedAppliance expected =
-            c.accepted ? SelectedAppliance{c.unit, c.appliance} : SelectedAppliance{3, 2};
-        EXPECT_EQ(app.GetSelectedAppliance(), expected);
+        EXPECT_EQ(IsMailConfigured(mail), c.configured);
     }
 }
 

@@ -319,5 +319,27 @@ TEST(SettingsRulesTest, CheckWebSecurity) {
     }
 }
 
+TEST(SettingsRulesTest, IsQuietPeriodWhole) {
+    // List positions: 0 is "　 －　" (no time), -1 no selection at all.
+    struct Case {
+        const char* name;
+        int start;
+        int end;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"neither", 0, 0, true},
+        {"both", 5, 3, true},
+        {"start without end", 5, 0, false},
+        {"end without start", 0, 3, false},
+        {"no selection counts as a time", -1, 3, true},
+        {"no selection against none", -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsQuietPeriodWhole(c.start, c.end), c.whole);
+    }
+}
+
 }  // namespace
 }  // namespace n640::testing

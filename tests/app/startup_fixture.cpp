@@ -49,7 +49,7 @@ AppEnvironment StartupTest::Environment() {
 void StartupTest::PrepareApp() {
     app_.SetEnvironment(Environment());
     app_.m_pszHelpFilePath = WriteHelpPage(dir_.Path());
-    app_.SetSheetFactory([this](const std::string& caption) {
+    app_.SetSheetFactory([this](const std::string& caption, ISettingsSession&) {
         ++sheetsMade_;
         sheetCaption_ = caption;
         return std::make_unique<OnePageSheet>(caption);

@@ -51,7 +51,7 @@ TEST_F(StartupTest, TerminalDataReachesTheModel) {
     ExpectSheetClosed();
     app_.Run();
 
-    const UnitStateArray units = app_.GetUnitStates();
+    const UnitStateArray units = app_.Model().unitState;
     const int kinds[kChildUnitCount] = {kUnitKindRfSensor, kUnitKindPowerTap, kUnitKindRemote, 0};
     for (int u = 0; u < kChildUnitCount; ++u) {
         SCOPED_TRACE(u);

@@ -89,7 +89,7 @@ TEST_F(DevicePageWindowTest, TypedHalfWidthKanaBecomeFullWidthAndReachTheHomeSer
     CKrmSetupWizApp app;
     app.SetEnvironment(LoopbackEnvironment(kDemoLoopbackAddress, ports.udp, ports.http));
     Seam(app).homeServerAddress = kDemoLoopbackAddress;
-    app.SetUnitStates(UnitStatesOf(server.Units()));
+    app.Model().unitState = UnitStatesOf(server.Units());
     app.SetSheetFactory(MakeWizardSheet);
 
     std::string shownName;  // CP932, the page's model of the combo after the timer

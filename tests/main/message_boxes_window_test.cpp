@@ -169,10 +169,13 @@ private:
     std::vector<ShownBox> boxes_;
 };
 
-// A page of the wizard for its apply and quit questions; it needs no window for them.
+// A page of the wizard for its apply and quit questions, working with the application's
+// session as the sheet would hand it over; it needs no window for them.
 class QuestionPage final : public CPropertyPageCommon {
 public:
-    QuestionPage() : CPropertyPageCommon(IDD_QR_CORD) {}
+    explicit QuestionPage(ISettingsSession& session) : CPropertyPageCommon(IDD_QR_CORD) {
+        SetSession(&session);
+    }
 };
 
 class MessageBoxesWindowTest : public WindowTest {
@@ -253,8 +256,8 @@ TEST_F(MessageBoxesWindowTest, EveryBoxShowsItsCaptionTextIconAndButtons) {
          ok,
          ok},
         {"box-quit-question",
-         [](CKrmSetupWizApp&) {
-             QuestionPage page;
+         [](CKrmSetupWizApp& app) {
+             QuestionPage page(app);
              EXPECT_EQ(page.OnQueryCancel(), FALSE) << "answered No";
          },
          title,
@@ -264,8 +267,8 @@ TEST_F(MessageBoxesWindowTest, EveryBoxShowsItsCaptionTextIconAndButtons) {
          "いいえ",
          "いいえ"},
         {"box-mail-not-configured",
-         [](CKrmSetupWizApp&) {
-             QuestionPage page;
+         [](CKrmSetupWizApp& app) {
+             QuestionPage page(app);
              EXPECT_EQ(page.OnApply(), FALSE);
          },
          title,

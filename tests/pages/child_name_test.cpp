@@ -64,7 +64,7 @@ protected:
         options.initialRecord = EncodeSettingsRecord(data_);
         options.units = kUnits;
         StartServer(options);
-        app_.SetUnitStates(states_);
+        app_.Model().unitState = states_;
         app_.SetSheetFactory(MakeWizardSheet);
         ui.ExpectSheet([&](CPropertySheet& sheet) {
             ASSERT_TRUE(ui.ChooseTab(sheet, kDevicesTab));
@@ -83,7 +83,7 @@ protected:
         return Control(page, ComboId(unit, appliance)).Text();
     }
     std::string StoredName(int unit, int appliance) const {
-        return app_.GetUnitNames()[static_cast<std::size_t>(unit)]
+        return app_.Model().unitNames[static_cast<std::size_t>(unit)]
             .applianceName[static_cast<std::size_t>(appliance)];
     }
 
@@ -340,7 +340,7 @@ TEST_F(ChildNameTest, UnitsWithoutTheirOwnMailCheckStoreMailOn) {
         Leave(sheet);
         Quit(sheet);
     });
-    const UnitNamesArray names = app_.GetUnitNames();
+    const UnitNamesArray names = app_.Model().unitNames;
     EXPECT_EQ(names[0].mailEnabled, 1);  // switched on by the user
     EXPECT_EQ(names[1].mailEnabled, 0);  // power tap: as read
     EXPECT_EQ(names[2].mailEnabled, 1);  // remote control: always on
@@ -372,7 +372,7 @@ TEST_F(ChildNameTest, CheckBox1188ShowsAndSetsUnit1Only) {
             for (int u = 1; u < kChildUnitCount; ++u) {
                 states[static_cast<std::size_t>(u)].allUnitsMail = c.others;
             }
-            app_.SetUnitStates(states);  // after the record was read
+            app_.Model().unitState = states;  // after the record was read
             caseHost.ChooseTab(sheet, kDevicesTab);
             auto& page = dynamic_cast<CChildName&>(*sheet.GetPage(kDevicesTab));
             EXPECT_TRUE(Control(page, IDC_ALL_UNITS_MAIL).Enabled());
@@ -383,7 +383,7 @@ TEST_F(ChildNameTest, CheckBox1188ShowsAndSetsUnit1Only) {
             caseHost.PressButton(sheet, IDCANCEL);
         });
         Seam(app_).RunSheet();
-        const UnitStateArray stored = app_.GetUnitStates();
+        const UnitStateArray stored = app_.Model().unitState;
         EXPECT_EQ(stored[0].allUnitsMail, c.checked == 1 ? 0 : 1);
         EXPECT_EQ(stored[1].allUnitsMail, c.others);
     }
@@ -478,7 +478,7 @@ TEST_F(MailSendTimeTest, EachListStoresItsValueAndShowsItAgain) {
                     EXPECT_TRUE(dialog.IsEndRequested());
                 });
                 caseHost.Click(page, Ids(0).mailButton[1]);
-                const ChildUnitState state = app_.GetUnitStates()[0];
+                const ChildUnitState state = page.UnitStates()[0];
                 EXPECT_EQ(state.mailInterval[1], c.interval);
                 EXPECT_EQ(state.silenceHours[1], c.silence);
                 EXPECT_EQ(state.quietStart[1], c.quietStart);
@@ -538,7 +538,31 @@ TEST_F(MailSendTimeTest, OpensOnTheChosenApplianceWithItsNameAsTypedAndItsValues
             });
             host_.Click(page, Ids(0).mailButton[static_cast<std::size_t>(c.appliance)]);
         }
-        EXPECT_EQ(app_.GetSelectedAppliance(), (SelectedAppliance{1, 5}));
+        Quit(sheet);
+    });
+}
+
+// What the dialog set stays the page's until the page is left; leaving stores it together
+// with the page's own part of the unit states (the kinds and entry marks as the check found
+// them, all units' mail as checked), and the timing of the other appliances as read.
+TEST_F(MailSendTimeTest, LeavingStoresTheTimingWithThePagesUnitStates) {
+    RunDevicePage([&](CPropertySheet& sheet, CChildName& page) {
+        const UnitStateArray read = app_.Model().unitState;
+        host_.ExpectDialog(IDD_MAIL_SEND_TIME, [&](CDialog& dialog) {
+            Choose(dialog, {5, 4, 3, 12});  // 12時間, 4時間, 21:30 to 5:45
+            host_.Click(dialog, IDC_MST_SET);
+        });
+        host_.Click(page, Ids(0).mailButton[2]);
+        host_.Click(page, IDC_ALL_UNITS_MAIL);
+        EXPECT_EQ(app_.Model().unitState, read);  // nothing stored before leaving
+        Leave(sheet);
+        UnitStateArray expected = read;
+        expected[0].mailInterval[2] = 12;
+        expected[0].silenceHours[2] = 4;
+        expected[0].quietStart[2] = 21 * 60 + 30;
+        expected[0].quietEnd[2] = 5 * 60 + 45;
+        expected[0].allUnitsMail = read[0].allUnitsMail == 1 ? 0 : 1;
+        EXPECT_EQ(app_.Model().unitState, expected);
         Quit(sheet);
     });
 }
@@ -561,7 +585,7 @@ TEST_F(MailSendTimeTest, QuietPeriodNeedsBothEndsOrNeither) {
         ScriptedUiHost caseHost;
         RunDevicePage(
             [&](CPropertySheet& sheet, CChildName& page) {
-                const UnitStateArray before = app_.GetUnitStates();
+                const UnitStateArray before = page.UnitStates();
                 caseHost.ExpectDialog(IDD_MAIL_SEND_TIME, [&](CDialog& dialog) {
                     caseHost.ChooseItem(dialog, IDC_MST_QUIET_START, c.start);
                     caseHost.ChooseItem(dialog, IDC_MST_QUIET_END, c.end);
@@ -574,14 +598,14 @@ TEST_F(MailSendTimeTest, QuietPeriodNeedsBothEndsOrNeither) {
                                                  "設定を確認してください。"));
                         EXPECT_EQ(box.caption, Sjis("N640設定"));
                         EXPECT_EQ(box.style, static_cast<UINT>(MB_OK | MB_ICONERROR));
-                        EXPECT_EQ(app_.GetUnitStates(), before);
+                        EXPECT_EQ(page.UnitStates(), before);
                         caseHost.Click(dialog, IDC_MST_CANCEL);
                     }
                 });
                 caseHost.Click(page, Ids(0).mailButton[0]);
-                const ChildUnitState state = app_.GetUnitStates()[0];
+                const ChildUnitState state = page.UnitStates()[0];
                 if (c.refused) {
-                    EXPECT_EQ(app_.GetUnitStates(), before);
+                    EXPECT_EQ(page.UnitStates(), before);
                 } else {
                     EXPECT_EQ(state.quietStart[0], c.start == 0 ? -1 : 22 * 60);
                     EXPECT_EQ(state.quietEnd[0], c.end == 0 ? -1 : 3 * 60 + 30);
@@ -596,7 +620,7 @@ TEST_F(MailSendTimeTest, QuietPeriodNeedsBothEndsOrNeither) {
 
 TEST_F(MailSendTimeTest, CancelAndArrowKeysLeaveTheModelAsItWas) {
     RunDevicePage([&](CPropertySheet& sheet, CChildName& page) {
-        const UnitStateArray before = app_.GetUnitStates();
+        const UnitStateArray before = page.UnitStates();
         for (const auto& close : std::vector<std::function<void(CDialog&)>>{
                  [&](CDialog& dialog) { host_.Click(dialog, IDC_MST_CANCEL); },
                  [&](CDialog& dialog) { host_.Escape(dialog); },
@@ -607,7 +631,7 @@ TEST_F(MailSendTimeTest, CancelAndArrowKeysLeaveTheModelAsItWas) {
                 EXPECT_TRUE(dialog.IsEndRequested());
             });
             host_.Click(page, Ids(0).mailButton[2]);
-            EXPECT_EQ(app_.GetUnitStates(), before);
+            EXPECT_EQ(page.UnitStates(), before);
         }
         // A selection moved with the arrow keys while the list is closed is not taken.
         host_.ExpectDialog(IDD_MAIL_SEND_TIME, [&](CDialog& dialog) {
@@ -616,7 +640,7 @@ TEST_F(MailSendTimeTest, CancelAndArrowKeysLeaveTheModelAsItWas) {
             host_.Click(dialog, IDC_MST_SET);
         });
         host_.Click(page, Ids(0).mailButton[2]);
-        EXPECT_EQ(app_.GetUnitStates(), before);
+        EXPECT_EQ(page.UnitStates(), before);
         Quit(sheet);
     });
 }

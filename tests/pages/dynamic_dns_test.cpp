@@ -39,10 +39,10 @@ protected:
     // The page shown with `ddns` and `internalClassB` in the model (after the TOP page read
     // the demo record).
     CDynamicDNS& Open(CPropertySheet& sheet, const DdnsSettings& ddns, int internalClassB = 0) {
-        app_.SetDdnsSettings(ddns);
-        NetworkSettings network = app_.GetNetworkSettings();
+        app_.Model().ddns = ddns;
+        NetworkSettings network = app_.Model().network;
         network.internalClassB = internalClassB;
-        app_.SetNetworkSettings(network);
+        app_.Model().network = network;
         host_.Click(*sheet.GetPage(0), IDC_ADVANCED_SETTINGS);
         EXPECT_TRUE(host_.ChooseTab(sheet, kDynamicDnsTab));
         return dynamic_cast<CDynamicDNS&>(*sheet.GetPage(kDynamicDnsTab));
@@ -101,7 +101,7 @@ TEST_F(DynamicDnsTest, ActivationShowsTheStoredModeWithItsFields) {
             CDynamicDNS& page = Open(sheet, c.stored);
             ExpectShown(page, c.shown);
             EXPECT_TRUE(host_.ChooseTab(sheet, 0));
-            EXPECT_EQ(app_.GetDdnsSettings(), c.shown);
+            EXPECT_EQ(app_.Model().ddns, c.shown);
             Quit(sheet);
         });
     }
@@ -230,7 +230,7 @@ TEST_F(DynamicDnsTest, FieldsStopAtTheirLimits) {
         host_.Type(page, IDC_DDNS_UPDATE_URL, std::string(230, 'x'));
         EXPECT_EQ(Text(page, IDC_DDNS_UPDATE_URL), std::string(220, 'x'));
         EXPECT_TRUE(host_.ChooseTab(sheet, 0));
-        EXPECT_EQ(app_.GetDdnsSettings(), Ddns(2, "", "", "", std::string(220, 'x')));
+        EXPECT_EQ(app_.Model().ddns, Ddns(2, "", "", "", std::string(220, 'x')));
         Quit(sheet);
     });
 }
@@ -263,7 +263,7 @@ TEST_F(DynamicDnsTest, InternalClassIsStoredAsZeroOrOne) {
                 host_.Click(page, c.click);
             }
             EXPECT_TRUE(host_.ChooseTab(sheet, 0));
-            EXPECT_EQ(app_.GetNetworkSettings().internalClassB, c.kept);
+            EXPECT_EQ(app_.Model().network.internalClassB, c.kept);
             Quit(sheet);
         });
     }

@@ -58,7 +58,7 @@ protected:
     // The demo record registers units 1 to 3; the unit states are `states`.
     void Start(const UnitStateArray& states = TwistedUnitStates()) {
         StartServer();
-        app_.SetUnitStates(states);
+        app_.Model().unitState = states;
     }
 
     // Adds the optional pages and shows the maintenance page.
@@ -141,7 +141,7 @@ TEST_F(MaintenanceTest, ClearingABoxAsksAndOnlyYesReleases) {
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_.SetUnitStates(TwistedUnitStates());  // the record is read again for each sheet
+        app_.Model().unitState = TwistedUnitStates();  // the record is read again for each sheet
         RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
             CMaintenance& page = Open(sheet);
             const std::size_t shown = host_.MessageBoxes().size();
@@ -168,11 +168,11 @@ TEST_F(MaintenanceTest, ClearingABoxAsksAndOnlyYesReleases) {
             expectedRegistered[1] = 0;
         }
         for (int u = 0; u < kChildUnitCount; ++u) {
-            const ChildUnitState state = app_.GetUnitStates()[u];
+            const ChildUnitState state = app_.Model().unitState[u];
             EXPECT_EQ(state.unitKind, expectedStates[u].unitKind) << u;
             EXPECT_EQ(state.entryRegistered, expectedStates[u].entryRegistered) << u;
             EXPECT_EQ(state.entryKeep, expectedStates[u].entryKeep) << u;
-            EXPECT_EQ(app_.GetUnitNames()[u].registered, expectedRegistered[u]) << u;
+            EXPECT_EQ(app_.Model().unitNames[u].registered, expectedRegistered[u]) << u;
         }
     }
 }
@@ -189,8 +189,8 @@ TEST_F(MaintenanceTest, CheckingAgainBeforeLeavingUndoesARelease) {
         host_.Click(page, RfCheckId(0, 1));   // checked again: no question
         EXPECT_EQ(host_.MessageBoxes().size(), 2u);
         LeaveAndReturn(sheet);
-        EXPECT_EQ(app_.GetUnitNames()[2].registered, 1);
-        EXPECT_EQ(app_.GetUnitStates()[0].entryKeep[1], 1);
+        EXPECT_EQ(app_.Model().unitNames[2].registered, 1);
+        EXPECT_EQ(app_.Model().unitState[0].entryKeep[1], 1);
         EXPECT_EQ(Checked(page, kUnitCheckIds[2]), 1);
         EXPECT_TRUE(Enabled(page, RfCheckId(0, 1)));
         Quit(sheet);
@@ -211,7 +211,7 @@ TEST_F(MaintenanceTest, AReleasedUnitComesBackDisabledAndCleared) {
             EXPECT_FALSE(Enabled(page, RfCheckId(0, e))) << e;
         }
         host_.Click(page, kUnitCheckIds[0]);  // disabled: cannot be registered again
-        EXPECT_EQ(app_.GetUnitNames()[0].registered, 0);
+        EXPECT_EQ(app_.Model().unitNames[0].registered, 0);
         Quit(sheet);
     });
 }

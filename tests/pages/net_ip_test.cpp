@@ -183,7 +183,7 @@ TEST_F(NetIpTest, ManualAddressForcesManualDnsAndAutomaticKeepsTheTypedAddresses
                   (PageState{true, false, true, false, true, false, false, kStoredAddresses}));
         // Addresses typed before switching to automatic are stored as typed.
         ASSERT_TRUE(LeaveExpecting(sheet, 0, {}));
-        const NetworkSettings n = app_.GetNetworkSettings();
+        const NetworkSettings n = app_.Model().network;
         EXPECT_EQ(n.dhcp, 1);
         EXPECT_EQ(n.dnsAuto, 1);
         EXPECT_EQ(n.ipAddress, kStoredAddresses[0]);

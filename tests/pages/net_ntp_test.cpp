@@ -20,9 +20,9 @@ class NetNtpTest : public WizardTest {
 protected:
     // The page shown with `server` in the model (after the TOP page read the demo record).
     CNetNtp& Open(CPropertySheet& sheet, const std::string& server) {
-        NetworkSettings network = app_.GetNetworkSettings();
+        NetworkSettings network = app_.Model().network;
         network.ntpServer = server;
-        app_.SetNetworkSettings(network);
+        app_.Model().network = network;
         host_.Click(*sheet.GetPage(0), IDC_ADVANCED_SETTINGS);
         EXPECT_TRUE(host_.ChooseTab(sheet, kNetNtpTab));
         return dynamic_cast<CNetNtp&>(*sheet.GetPage(kNetNtpTab));
@@ -108,7 +108,7 @@ TEST_F(NetNtpTest, TheFieldTakesAtMostOneHundredBytesAndTheCaretKeepsItsPlace) {
         host_.Type(page, IDC_NTP_SERVER, std::string(120, 'n'));
         EXPECT_EQ(Shown(page), std::string(100, 'n'));
         EXPECT_TRUE(host_.ChooseTab(sheet, 0));
-        EXPECT_EQ(app_.GetNetworkSettings().ntpServer, std::string(100, 'n'));
+        EXPECT_EQ(app_.Model().network.ntpServer, std::string(100, 'n'));
         Quit(sheet);
     });
 }

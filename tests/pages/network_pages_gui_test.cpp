@@ -166,7 +166,7 @@ TEST_F(NetworkPagesGuiTest, BothPagesAreShownAndTypedDigitsLandInTheirOctets) {
         },
         [&](CPropertySheet& sheet) {
             ASSERT_EQ(sheet.GetActiveIndex(), kRouterTab) << "the typed address was accepted";
-            EXPECT_EQ(app_.GetNetworkSettings().ipAddress, MakeIpv4(172, 160, 5, 9));
+            EXPECT_EQ(app_.Model().network.ipAddress, MakeIpv4(172, 160, 5, 9));
             CPropertyPage& page = *sheet.GetPage(kRouterTab);
             Click(page, IDC_GLOBAL_BY_SITE);
             host_->Deliver([&page] {
@@ -229,7 +229,7 @@ TEST_F(NetworkPagesGuiTest, AddressesTypedOverTheShownOnesReachTheHomeServer) {
         },
         [&](CPropertySheet& sheet) {
             ASSERT_EQ(sheet.GetActiveIndex(), kRouterTab) << "the typed addresses were accepted";
-            const NetworkSettings stored = app_.GetNetworkSettings();
+            const NetworkSettings stored = app_.Model().network;
             EXPECT_EQ(FormatIpv4(stored.ipAddress), "192.168.1.77");
             EXPECT_EQ(FormatIpv4(stored.gateway), "192.168.1.1");
             EXPECT_EQ(FormatIpv4(stored.dnsSecondary), "8.8.4.4");

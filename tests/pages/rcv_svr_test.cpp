@@ -198,8 +198,8 @@ TEST_F(RcvSvrTest, RelayDiscardsTheServerSettingsAndIsAlwaysLeft) {
         data.mailCommand.commandAddress = "command@example.jp";
     });
     RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
-        const PopSettings loadedPop = app_.GetPopSettings();
-        const MailSendSettings loadedMail = app_.GetMailSendSettings();
+        const PopSettings loadedPop = app_.Model().pop;
+        const MailSendSettings loadedMail = app_.Model().mailSend;
         CRcvSvr& page = OpenPage(sheet);
         EXPECT_EQ(page.IsDlgButtonChecked(IDC_SMTP_AUTH), 1u);
         ExpectAuthEnabled(page, true);
@@ -221,12 +221,12 @@ TEST_F(RcvSvrTest, RelayDiscardsTheServerSettingsAndIsAlwaysLeft) {
         PopSettings pop = loadedPop;
         pop.popServer = pop.popUser = pop.popPassword = "";
         pop.popPort = 0;
-        EXPECT_EQ(app_.GetPopSettings(), pop);
+        EXPECT_EQ(app_.Model().pop, pop);
         MailSendSettings mail = loadedMail;
         mail.useProviderSmtp = 0;
         mail.senderAddress = mail.smtpServer = mail.smtpUser = mail.smtpPassword = "";
         mail.smtpPort = 0;
-        EXPECT_EQ(app_.GetMailSendSettings(), mail);
+        EXPECT_EQ(app_.Model().mailSend, mail);
 
         // Back to the provider: everything enabled and empty, SMTP-AUTH off.
         ASSERT_TRUE(host_.ChooseTab(sheet, kRcvSvrTab));
@@ -270,13 +270,13 @@ TEST_F(RcvSvrTest, StoredUserNameWithoutPasswordPassesThroughUnchecked) {
         data.smtp.smtpPassword = "";
     });
     RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
-        const MailSendSettings loaded = app_.GetMailSendSettings();
+        const MailSendSettings loaded = app_.Model().mailSend;
         CRcvSvr& page = OpenPage(sheet);
         EXPECT_EQ(page.IsDlgButtonChecked(IDC_SMTP_AUTH), 0u);
         ExpectAuthEnabled(page, false);
         EXPECT_EQ(Text(page, IDC_SMTP_USER), "account");
         EXPECT_EQ(LeaveFor(sheet, 0), "");
-        EXPECT_EQ(app_.GetMailSendSettings(), loaded);
+        EXPECT_EQ(app_.Model().mailSend, loaded);
         Quit(sheet);
     });
 }
@@ -303,8 +303,8 @@ TEST_F(RcvSvrTest, StoredPortZeroShowsEmptyAndIsReported) {
         EXPECT_EQ(Text(page, IDC_SMTP_PORT), "25");
         EXPECT_EQ(Text(page, IDC_POP_PORT), "9999");
         EXPECT_EQ(LeaveFor(sheet, 0), "");
-        EXPECT_EQ(app_.GetMailSendSettings().smtpPort, 25);
-        EXPECT_EQ(app_.GetPopSettings().popPort, 9999);
+        EXPECT_EQ(app_.Model().mailSend.smtpPort, 25);
+        EXPECT_EQ(app_.Model().pop.popPort, 9999);
         Quit(sheet);
     });
 }
@@ -319,16 +319,16 @@ TEST_F(RcvSvrTest, RelayRouteLoadsDisabledAndKeepsItsFields) {
         data.pop.popPort = 0;
     });
     RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
-        const PopSettings loadedPop = app_.GetPopSettings();
-        const MailSendSettings loadedMail = app_.GetMailSendSettings();
+        const PopSettings loadedPop = app_.Model().pop;
+        const MailSendSettings loadedMail = app_.Model().mailSend;
         CRcvSvr& page = OpenPage(sheet);
         EXPECT_EQ(page.IsDlgButtonChecked(IDC_RELAY_ROUTE), 1u);
         for (int id : kProviderFields) {
             EXPECT_FALSE(Enabled(page, id)) << id;
         }
         EXPECT_EQ(LeaveFor(sheet, 0), "");
-        EXPECT_EQ(app_.GetPopSettings(), loadedPop);
-        EXPECT_EQ(app_.GetMailSendSettings(), loadedMail);
+        EXPECT_EQ(app_.Model().pop, loadedPop);
+        EXPECT_EQ(app_.Model().mailSend, loadedMail);
         Quit(sheet);
     });
 }

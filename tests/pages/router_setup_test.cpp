@@ -142,9 +142,9 @@ TEST_F(RouterSetupTest, GlobalAddressMethodsLoadAndStoreBackUnchanged) {
             if (c.source > 1) {
                 // The record writes the source as a flag, so a home server set by some other
                 // means is the only way to another value.
-                WebSettings web = app_.GetWebSettings();
+                WebSettings web = app_.Model().web;
                 web.globalAddressSource = c.source;
-                app_.SetWebSettings(web);
+                StoreWebSettings(app_.Model().web, web);
             }
             CPropertyPage& page = OpenDetailedTab(sheet, kRouterTab);
             EXPECT_EQ(CheckedRadio(page), c.shownRadio);
@@ -241,7 +241,7 @@ TEST_F(RouterSetupTest, PingFieldKeepsDigitsWithin0To1440) {
             host_.ReplaceText(page, IDC_PING_INTERVAL, c.typed);
             EXPECT_EQ(Model(page, IDC_PING_INTERVAL).Text(), c.shown);
             ASSERT_TRUE(LeaveExpecting(sheet, 0, {}));
-            EXPECT_EQ(app_.GetWebSettings().pingInterval, c.stored);
+            EXPECT_EQ(app_.Model().web.pingInterval, c.stored);
             ASSERT_TRUE(host_.ChooseTab(sheet, kRouterTab));
         }
         // The keyboard stops at four characters.
@@ -258,7 +258,7 @@ TEST_F(RouterSetupTest, ALoadedPingIntervalIsShownAndKeptUntilEdited) {
         CPropertyPage& page = OpenDetailedTab(sheet, kRouterTab);
         EXPECT_EQ(Model(page, IDC_PING_INTERVAL).Text(), "2000");
         ASSERT_TRUE(LeaveExpecting(sheet, 0, {}));
-        EXPECT_EQ(app_.GetWebSettings().pingInterval, 2000);
+        EXPECT_EQ(app_.Model().web.pingInterval, 2000);
         ASSERT_TRUE(host_.ChooseTab(sheet, kRouterTab));
         host_.MoveCaret(page, IDC_PING_INTERVAL, 3, 4);
         host_.Type(page, IDC_PING_INTERVAL, "5");  // 2005: the filter runs on the edit
@@ -275,7 +275,7 @@ TEST_F(RouterSetupTest, UrlIsFilteredToSingleByteText) {
         host_.ReplaceText(page, IDC_GLOBAL_URL, Sjis("ｈｔｔｐ：／／ｉｐ．例えばexample．ｊｐ／"));
         EXPECT_EQ(Model(page, IDC_GLOBAL_URL).Text(), "http://ip.example.jp/");
         ASSERT_TRUE(LeaveExpecting(sheet, 0, {}));
-        EXPECT_EQ(app_.GetWebSettings().globalAddressUrl, "http://ip.example.jp/");
+        EXPECT_EQ(app_.Model().web.globalAddressUrl, "http://ip.example.jp/");
         Quit(sheet);
     });
 }
@@ -322,7 +322,7 @@ TEST_F(RouterSetupTest, PortListAndAStoredPortThatIsNotInIt) {
                 host_.ChooseItem(page, IDC_WEB_PORT, c.choose);
             }
             ASSERT_TRUE(LeaveExpecting(sheet, 0, {}));
-            EXPECT_EQ(app_.GetWebSettings().webPort, c.stored);
+            EXPECT_EQ(app_.Model().web.webPort, c.stored);
             // Shown again from what was stored, with the list rebuilt for it.
             ASSERT_TRUE(host_.ChooseTab(sheet, kRouterTab));
             EXPECT_EQ(Model(page, IDC_WEB_PORT).Text(), c.stored);

@@ -104,7 +104,7 @@ TEST_F(SendAddTest, ChecksInTheirOrder) {
             }
             EXPECT_EQ(LeaveFor(sheet, 0), c.errors);
             if (c.errors.empty()) {
-                EXPECT_EQ(app_.GetMailSendSettings().subject, c.subject);
+                EXPECT_EQ(app_.Model().mailSend.subject, c.subject);
             }
             Quit(sheet);
         });
@@ -124,7 +124,7 @@ TEST_F(SendAddTest, KanaTypedJustBeforeLeavingIsStoredConverted) {
         host_.Type(page, IDC_MAIL_SENDER_NAME, Sjis("ｶﾞｲﾄﾞ"), 0);
         host_.Advance(milliseconds(100));
         EXPECT_EQ(LeaveFor(sheet, 0), "");
-        const MailSendSettings stored = app_.GetMailSendSettings();
+        const MailSendSettings stored = app_.Model().mailSend;
         EXPECT_EQ(stored.subject, Sjis("カカカカカカカカカカカカカカカカカカカカ"));
         EXPECT_EQ(stored.senderName, Sjis("ガイドホームサーバー"));
         EXPECT_EQ(page.KanaFilter().TimerId(), 0u);
@@ -139,7 +139,7 @@ TEST_F(SendAddTest, StoresWhatItShowsAndPassesTheRestThrough) {
         data.mail.destination[4] = "last@example.jp";
     });
     RunSheet(MakeWizardSheet, [this](CPropertySheet& sheet) {
-        const MailSendSettings loaded = app_.GetMailSendSettings();
+        const MailSendSettings loaded = app_.Model().mailSend;
         CSendAdd& page = OpenPage(sheet);
         host_.ReplaceText(page, kDestination[1], Sjis("ｏｆｆｉｃｅ＠ｅｘ．ｊｐ"));
         EXPECT_EQ(Text(page, kDestination[1]), "office@ex.jp");
@@ -148,7 +148,7 @@ TEST_F(SendAddTest, StoresWhatItShowsAndPassesTheRestThrough) {
         MailSendSettings expected = loaded;
         expected.destination[1] = "office@ex.jp";
         expected.destination[4] = "";
-        EXPECT_EQ(app_.GetMailSendSettings(), expected);
+        EXPECT_EQ(app_.Model().mailSend, expected);
         Quit(sheet);
     });
 }

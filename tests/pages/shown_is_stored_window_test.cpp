@@ -130,7 +130,7 @@ protected:
         options.units = kDemoUnits;
         StartServer(std::move(options));
         // The units the check would have found: the device page's fields take typing.
-        app_.SetUnitStates(UnitStatesOf(server_->Units()));
+        app_.Model().unitState = UnitStatesOf(server_->Units());
     }
 
     // Runs the wizard with all ten tabs on tab `tab`, runs `script` on that page, then quits.

@@ -114,7 +114,7 @@ TEST_F(WebAccessTest, PasswordIsChangedOnlyWhenFourToEightEqualBytesAreAccepted)
     Start(RecordWith());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app_.SetWebSettings({});  // each sheet reads the record again
+        StoreWebSettings(app_.Model().web, {});  // each sheet reads the record again
         RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
             CWebAccess& page = Open(sheet);
             EXPECT_EQ(page.ControlModelOf(IDC_WEB_PASSWORD)->Text(), "");  // never shown
@@ -126,13 +126,13 @@ TEST_F(WebAccessTest, PasswordIsChangedOnlyWhenFourToEightEqualBytesAreAccepted)
                 EXPECT_EQ(sheet.GetActiveIndex(), kWebTab);
                 EXPECT_EQ(page.ControlModelOf(IDC_WEB_PASSWORD)->Text(), "");
                 EXPECT_EQ(page.ControlModelOf(IDC_WEB_PASSWORD_CONFIRM)->Text(), "");
-                EXPECT_EQ(app_.GetWebSettings().webPassword, kStoredPassword);
+                EXPECT_EQ(app_.Model().web.webPassword, kStoredPassword);
                 host_.Click(page, IDC_CHANGE_WEB_PASSWORD);  // no change after all
                 EXPECT_TRUE(Leave(sheet));
-                EXPECT_EQ(app_.GetWebSettings().webPassword, kStoredPassword);
+                EXPECT_EQ(app_.Model().web.webPassword, kStoredPassword);
             } else {
                 EXPECT_TRUE(Leave(sheet));
-                EXPECT_EQ(app_.GetWebSettings().webPassword, c.stored);
+                EXPECT_EQ(app_.Model().web.webPassword, c.stored);
                 // The entries keep what was typed; the box stays checked.
                 Open(sheet);
                 EXPECT_EQ(page.ControlModelOf(IDC_WEB_PASSWORD)->Text(), c.stored);
@@ -156,7 +156,7 @@ TEST_F(WebAccessTest, FullWidthPasswordTypedAKeyAtATimeIsStoredWhole) {
             EXPECT_EQ(page.ControlModelOf(id)->Text(), "Pw12345x") << id;
         }
         EXPECT_TRUE(Leave(sheet));
-        EXPECT_EQ(app_.GetWebSettings().webPassword, "Pw12345x");
+        EXPECT_EQ(app_.Model().web.webPassword, "Pw12345x");
         Quit(sheet);
     });
 }
@@ -185,7 +185,7 @@ TEST_F(WebAccessTest, WithTheBoxOffTheStoredPasswordStays) {
         EXPECT_EQ(page.ControlModelOf(IDC_WEB_PASSWORD_CONFIRM)->Text(), "");
         EXPECT_FALSE(Enabled(page, IDC_WEB_PASSWORD));
         EXPECT_TRUE(Leave(sheet));
-        EXPECT_EQ(app_.GetWebSettings().webPassword, kStoredPassword);
+        EXPECT_EQ(app_.Model().web.webPassword, kStoredPassword);
 
         // A good password refused because of the terminal list, then the box cleared: the
         // password typed before does not reach the model.
@@ -201,8 +201,8 @@ TEST_F(WebAccessTest, WithTheBoxOffTheStoredPasswordStays) {
         host_.CheckItem(page, IDC_LOGIN_TERMINALS, 1, false);
         host_.CheckItem(page, IDC_LOGIN_TERMINALS, 2, false);
         EXPECT_TRUE(Leave(sheet));
-        EXPECT_EQ(app_.GetWebSettings().webPassword, kStoredPassword);
-        EXPECT_EQ(app_.GetWebSettings().terminalId[0], "");
+        EXPECT_EQ(app_.Model().web.webPassword, kStoredPassword);
+        EXPECT_EQ(app_.Model().web.terminalId[0], "");
         Quit(sheet);
     });
 }
@@ -257,7 +257,7 @@ TEST_F(WebAccessTest, TerminalListShowsEmptySlotsAndLineBreaksAndEnablesByRestri
 
         // Stored with the restriction and nothing removed: names as loaded, with "<br>".
         EXPECT_TRUE(Leave(sheet));
-        const WebSettings stored = app_.GetWebSettings();
+        const WebSettings stored = app_.Model().web;
         EXPECT_EQ(stored.loginRestricted, 1);
         EXPECT_EQ(stored.terminalName[1], Sjis("居間の<br>タブレット<br>2"));
         EXPECT_EQ(stored.terminalId[1], "tab-0002");
@@ -297,13 +297,13 @@ TEST_F(WebAccessTest, NoTerminalLeftToLogInGives199) {
             for (int item : c.checks) {
                 host_.CheckItem(page, IDC_LOGIN_TERMINALS, item, true);
             }
-            const WebSettings before = app_.GetWebSettings();
+            const WebSettings before = app_.Model().web;
             if (c.refused) {
                 EXPECT_FALSE(Leave(sheet, LoadString(IDS_ERR_NO_LOGIN_TERMINAL)));
-                EXPECT_EQ(app_.GetWebSettings(), before);  // nothing stored
+                EXPECT_EQ(app_.Model().web, before);  // nothing stored
             } else {
                 EXPECT_TRUE(Leave(sheet));
-                const WebSettings stored = app_.GetWebSettings();
+                const WebSettings stored = app_.Model().web;
                 for (int slot = 0; slot < kTerminalCount; ++slot) {
                     SCOPED_TRACE(slot);
                     const bool removed =
@@ -333,7 +333,7 @@ TEST_F(WebAccessTest, SwitchingTheRestrictionOffUnchecksEverythingAndRemovesNoth
     RunSheet(MakeWizardSheet, [&](CPropertySheet& sheet) {
         CWebAccess& page = Open(sheet);
         EXPECT_EQ(page.ControlModelOf(IDC_LOGIN_RESTRICTION)->Check(), 1);
-        const WebSettings before = app_.GetWebSettings();
+        const WebSettings before = app_.Model().web;
         host_.CheckItem(page, IDC_LOGIN_TERMINALS, 0, true);
         host_.CheckItem(page, IDC_LOGIN_TERMINALS, 1, true);
         host_.Click(page, IDC_LOGIN_RESTRICTION);
@@ -345,7 +345,7 @@ TEST_F(WebAccessTest, SwitchingTheRestrictionOffUnchecksEverythingAndRemovesNoth
         EXPECT_TRUE(Leave(sheet));
         WebSettings expected = before;
         expected.loginRestricted = 0;
-        EXPECT_EQ(app_.GetWebSettings(), expected);
+        EXPECT_EQ(app_.Model().web, expected);
         Quit(sheet);
     });
 }

@@ -46,8 +46,9 @@ inline HomeServerOptions LoopbackServerOptions() {
 }
 
 // The wizard sheet, as the executable makes it (a SheetFactory).
-inline std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption) {
-    return std::make_unique<CSetupWizSheet>(caption);
+inline std::unique_ptr<CPropertySheet> MakeWizardSheet(const std::string& caption,
+                                                      ISettingsSession& session) {
+    return std::make_unique<CSetupWizSheet>(caption, &session);
 }
 
 // The unit states the child-terminal check finds for `units`: each unit's kind and its present
@@ -82,9 +83,9 @@ struct ModelSnapshot {
     WebSettings web;
 
     static ModelSnapshot Of(const CKrmSetupWizApp& app) {
-        return {app.GetUnitNames(),   app.GetUnitStates(),       app.GetNetworkSettings(),
-                app.GetPopSettings(), app.GetMailSendSettings(), app.GetDdnsSettings(),
-                app.GetWebSettings()};
+        return {app.Model().unitNames,   app.Model().unitState,       app.Model().network,
+                app.Model().pop, app.Model().mailSend, app.Model().ddns,
+                app.Model().web};
     }
     bool operator==(const ModelSnapshot&) const = default;
 };

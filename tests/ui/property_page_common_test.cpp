@@ -23,14 +23,15 @@ namespace {
 // Three common pages on the templates of three wizard pages; OK, Cancel and Help.
 class ThreePageSheet : public CPropertySheet {
 public:
-    explicit ThreePageSheet(const std::string& caption)
+    ThreePageSheet(const std::string& caption, ISettingsSession& session)
         : CPropertySheet(caption),
           first_(IDD_WEB_ACCESS),
           second_(IDD_CHILD_NAME),
           third_(IDD_SEND_ADD) {
-        AddPage(&first_);
-        AddPage(&second_);
-        AddPage(&third_);
+        for (CPropertyPageCommon* page : {&first_, &second_, &third_}) {
+            page->SetSession(&session);
+            AddPage(page);
+        }
         m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
     }
 
@@ -40,8 +41,8 @@ private:
     CPropertyPageCommon third_;
 };
 
-std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption) {
-    return std::make_unique<ThreePageSheet>(caption);
+std::unique_ptr<CPropertySheet> MakeSheet(const std::string& caption, ISettingsSession& session) {
+    return std::make_unique<ThreePageSheet>(caption, session);
 }
 
 constexpr UINT kQuestionStyle = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
